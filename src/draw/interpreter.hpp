@@ -1,0 +1,23 @@
+// The drawing-command interpreter: turtle strings such as "br2u5nr8u3e4f4d8".
+#pragma once
+
+#include <string_view>
+
+#include "platform/display.hpp"
+
+namespace vemla::draw {
+
+// The game's variables that a string can name by a three-character reference after "=".
+// The one numeric variable is the letter colour; a string names it as "c=" kLetterColourRef.
+inline constexpr std::string_view kLetterColourRef = "INK";
+
+struct Variables {
+  int letter_colour = 1;
+};
+
+// Interprets one string from the pen point. Returns 0, or the error code that stopped it
+// (5 illegal function call, 13 type mismatch, 7 out of memory); lines drawn so far stay.
+int draw_command_string(platform::Display& display, std::string_view commands,
+                        const Variables& variables = {});
+
+}  // namespace vemla::draw

@@ -1,0 +1,146 @@
+// The software VGA: graphics mode 12 (640x480, 16 colours) and text mode 0 (80x25 cells),
+// with the views, windows, primitives, flood fill and text that the game draws with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace vemla::platform {
+
+// A point: screen or view pixels, or logical coordinates while a window is in force.
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(Point, Point) = default;
+};
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kTextColumns = 80;
+inline constexpr int kGraphicsTextRows = 30;  // 8x16 cells on the 640x480 screen
+inline constexpr int kTextModeRows = 25;      // mode 0, shown as 640x400 pixels
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+
+// Result codes of the services, as the original numbers them.
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOutOfMemory = 7;
+
+// The drawing-command interpreter's state that outlives a string. It lives here because the
+// display resets it (set view, reset view, clear view, set screen mode).
+struct TurtleState {
+  int scale = 0;         // 0: no scale, else 1..255 (4 is the identity)
+  bool turned = false;   // a turn angle is set
+  float cos_c = 1.0F;    // c = cos(angle)
+  float coef_g = 0.0F;   // g = -sin(angle) * aspect
+  float coef_h = 0.0F;   // h = sin(angle) / aspect
+  int frac_x = 128;      // sub-pixel fractions of the pen point, in 1/256 pixel
+  int frac_y = 128;
+};
+
+// One character cell of text mode: code page 437 character and attribute (background << 4 | fg).
+struct TextCell {
+  std::uint8_t character = ' ';
+  std::uint8_t attribute = 0x07;
+  friend bool operator==(TextCell, TextCell) = default;
+};
+
+class Display {
+ public:
+  Display();  // mode 12, cleared
+
+  // --- Modes and views ---------------------------------------------------------------------
+  // 12: 640x480 graphics; 0: 80x25 text. Clears, whole-screen view, no window, foreground 15
+  // (mode 0: 7 on 0), text cursor home, turtle reset.
+  void set_screen_mode(int mode);
+  int screen_mode() const { return mode_; }
+
+  // Corners are sorted; with a fill colour the view is painted. Resets the pen and the turtle.
+  void set_view(Point a, Point b, std::optional<int> fill = std::nullopt);
+  void reset_view();
+  void set_window(Point a, Point b);  // logical corners of the view
+  void reset_window();
+
+  // --- Pixel operations: points are logical (window) or view pixels ----------------------------
+  // Each sets the drawing colour to its colour and moves the pen point.
+  void plot_point(Point p, std::optional<int> colour = std::nullopt);
+  void draw_line(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
+  void draw_box(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
+  void fill_box(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
+  // Border omitted: equals fill. Returns 0, or kOutOfMemory when pending spans overflow.
+  int fill_region(Point seed, int fill, std::optional<int> border = std::nullopt);
+  void clear_view();    // the view to colour 0
+  void clear_screen();  // the whole screen to colour 0
+
+  // The logical pen point, for points given relative to it.
+  Point logical_pen() const;
+
+  // --- Colours and text ----------------------------------------------------------------------
+  void set_colour(int foreground);                  // 0..15
+  void set_colour(int foreground, int background);  // text mode pair; background keeps 3 bits
+  int foreground() const { return foreground_; }
+  void set_text_position(int row, int column);      // 1-based
+  int text_row() const { return text_row_; }
+  int text_column() const { return text_column_; }
+  // Text ignores views and windows; in graphics mode it paints its whole 8x16 cell.
+  void write_text(std::string_view text, bool line_end);
+  void write_formatted_number(int n);  // right-aligned in two cells: " 1", "50"
+  void write_spaces(int n);
+
+  // --- Screen pixels, for the drawing-command interpreter --------------------------------------
+  Point pen_pixel() const { return pen_; }
+  void set_pen_pixel(Point p) { pen_ = p; }
+  int drawing_colour() const { return drawing_colour_; }
+  void set_drawing_colour(int c) { drawing_colour_ = c; }
+  TurtleState& turtle() { return turtle_; }
+  const TurtleState& turtle() const { return turtle_; }
+  // A line between two screen pixels, both ends drawn, clipped to the view; sets drawing colour.
+  void line_pixels(Point a, Point b, int colour);
+  // The flood fill from a screen pixel; nothing when outside the view or on the border colour.
+  int fill_pixels(Point seed, int fill, int border);
+  bool in_view(Point screen_pixel) const;
+
+  // --- What the screen shows -----------------------------------------------------------------
+  int pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)]; }
+  std::span<const std::uint8_t> pixels() const { return pixels_; }  // mode 12, 640x480
+  TextCell text_cell(int row, int column) const;                     // mode 0, 1-based
+  // The picture as palette indices: 640x480 in mode 12, 640x400 (cells in the font) in mode 0.
+  std::vector<std::uint8_t> frame() const;
+  int frame_height() const { return mode_ == 0 ? kTextModeRows * kCellHeight : kScreenHeight; }
+  // Grows on every change of the picture, so a front end presents only when it moved.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  // (private members are the implementer's; the set below is a sketch)
+  Point to_screen(Point logical) const;
+  void put_text_character(std::uint8_t c);
+  void text_line_end();
+
+  int mode_ = 12;
+  std::vector<std::uint8_t> pixels_;
+  std::array<TextCell, kTextColumns * kTextModeRows> cells_{};
+  int foreground_ = 15;
+  int background_ = 0;
+  int drawing_colour_ = 15;
+  Point pen_{};
+  Point logical_pen_{};
+  int view_x1_ = 0, view_y1_ = 0, view_x2_ = kScreenWidth - 1, view_y2_ = kScreenHeight - 1;
+  bool window_ = false;
+  double win_x1_ = 0, win_y1_ = 0, win_x2_ = 0, win_y2_ = 0;
+  int text_row_ = 1;
+  int text_column_ = 1;
+  TurtleState turtle_{};
+  std::uint64_t generation_ = 0;
+};
+
+// The standard 16-colour palette as 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> kPalette{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+}  // namespace vemla::platform

@@ -1,0 +1,59 @@
+// Sequential text files in one directory, with the original's numbered errors and error trap.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vemla::platform {
+
+// Error codes and their fixed messages.
+inline constexpr int kOverflow = 6;
+inline constexpr int kBadFileNumber = 52;  // "Bad file name or number"
+inline constexpr int kFileNotFound = 53;   // "File not found"
+inline constexpr int kPastEndOfFile = 62;  // "Input past end of file"
+inline constexpr int kBadFileName = 64;    // "Bad file name"
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kPathAccessError = 75;  // "Path/File access error"
+std::string_view error_message(int code);
+
+// An error raised while the trap is not armed: the original ends the program with its message.
+struct UntrappedError {
+  int code;
+};
+
+class Files {
+ public:
+  explicit Files(std::filesystem::path directory);
+
+  // Once armed, a failing step records its code and the program goes on with the next step.
+  void arm_error_trap() { trap_armed_ = true; }
+  int error_code() const { return error_code_; }
+  // The system's reason for the last failure, for a message to the player ("No space left ...").
+  const std::string& system_reason() const { return system_reason_; }
+
+  // Each step returns 0 or the error code it raised (and recorded, with the trap armed).
+  int open_for_reading(std::string_view name);
+  // Writes go to a new file beside the old one; close() puts it in place only when every step
+  // succeeded, so a failed or interrupted save never tears the old file.
+  int open_for_writing(std::string_view name);
+  int read_line(std::string& line);
+  int read_integer(int& value);
+  int write_line(std::string_view text);
+  int write_integer(int n);
+  int close();  // closing a file that is not open does nothing
+
+ private:
+  // (private members are the implementer's)
+  int fail(int code, std::string reason);
+  std::filesystem::path directory_;
+  bool trap_armed_ = false;
+  int error_code_ = 0;
+  std::string system_reason_;
+};
+
+}  // namespace vemla::platform
