@@ -103,6 +103,8 @@ class Display {
   // The flood fill from a screen pixel; nothing when outside the view or on the border colour.
   int fill_pixels(Point seed, int fill, int border);
   bool in_view(Point screen_pixel) const;
+  // A logical point (window coordinates, or view pixels without a window) as a screen pixel.
+  Point screen_point(Point logical) const;
 
   // --- What the screen shows -----------------------------------------------------------------
   int pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)]; }
@@ -116,7 +118,6 @@ class Display {
 
  private:
   // (private members are the implementer's; the set below is a sketch)
-  Point to_screen(Point logical) const;
   void put_text_character(std::uint8_t c);
   void text_line_end();
 
