@@ -11,8 +11,8 @@
 
 namespace {
 
-// The Unicode character of each code page 437 code, in rows of 16 as the code page chart shows
-// them. Code 0 is a blank cell, shown as a space.
+// The Unicode character of each code page 437 code: two lines to a row of the code page chart,
+// its first code in hex at the end of the first line. Code 0 is a blank cell, shown as a space.
 constexpr std::array<char32_t, 256> kCodePage437{
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
