@@ -71,12 +71,14 @@ class Display {
   void reset_window();
 
   // --- Pixel operations: points are logical (window) or view pixels ----------------------------
-  // Each sets the drawing colour to its colour and moves the pen point.
+  // Each sets the drawing colour to its colour, moves the pen point (and the logical pen) to its
+  // last point and sets the turtle's fractions to one half. They draw nothing in text mode.
   void plot_point(Point p, std::optional<int> colour = std::nullopt);
   void draw_line(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
   void draw_box(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
   void fill_box(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
-  // Border omitted: equals fill. Returns 0, or kOutOfMemory when pending spans overflow.
+  // Border omitted: equals fill. Returns 0, or kOutOfMemory when pending spans overflow (what was
+  // painted stays); kIllegalFunctionCall in text mode.
   int fill_region(Point seed, int fill, std::optional<int> border = std::nullopt);
   void clear_view();    // the view to colour 0
   void clear_screen();  // the whole screen to colour 0
@@ -90,6 +92,7 @@ class Display {
   int foreground() const { return foreground_; }
   void set_text_position(int row, int column);  // 1-based
   int text_row() const { return text_row_; }
+  // 81 after a character in column 80: the row wraps only when the next character comes.
   int text_column() const { return text_column_; }
   // Text ignores views and windows; in graphics mode it paints its whole 8x16 cell.
   void write_text(std::string_view text, bool line_end);
