@@ -1,4 +1,6 @@
 // The fixed grid tables against the black-square map they were written from.
+#include "puzzle/grid.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "puzzle/board.hpp"
-#include "puzzle/grid.hpp"
 
 namespace vemla::puzzle {
 namespace {
@@ -123,8 +124,8 @@ TEST(Grid, OnlyCells45And81LackAnAcrossWordAndOnly61And65ADownWord) {
   const Numbers numbers = number_cells();
   for (const Word& w : kDownWords) {
     for (int i = 0; i < w.length; ++i) {
-      in_down.insert(numbers[static_cast<std::size_t>(w.row - 1 + i)]
-                            [static_cast<std::size_t>(w.column - 1)]);
+      in_down.insert(
+          numbers[static_cast<std::size_t>(w.row - 1 + i)][static_cast<std::size_t>(w.column - 1)]);
     }
   }
   std::set<int> no_across;
@@ -217,8 +218,8 @@ TEST(PlaceCursor, ACellOutsideTheGridIsTakenAsTheNearerEnd) {
     int stored;
     platform::Point position;
   };
-  for (const Case& c : {Case{0, 1, {69, 35}}, Case{-32768, 1, {69, 35}},
-                        Case{126, 125, {261, 324}}, Case{32767, 125, {261, 324}}}) {
+  for (const Case& c : {Case{0, 1, {69, 35}}, Case{-32768, 1, {69, 35}}, Case{126, 125, {261, 324}},
+                        Case{32767, 125, {261, 324}}}) {
     Board board;
     board.current_cell = c.cell;
     place_cursor(board);

@@ -12,19 +12,25 @@ std::string extended_key(std::uint8_t scan) { return std::string{'\0', static_ca
 // With Num Lock off, the keypad digits 0..9 and the dot give these scan codes; 0 is Kp5, which
 // gives no key at all.
 constexpr std::array<std::uint8_t, 11> kKeypadScanCodes{
-    scan::kInsert, scan::kEnd,  scan::kDown,     scan::kPageDown, scan::kLeft,   0,
-    scan::kRight,  scan::kHome, scan::kUp,       scan::kPageUp,   scan::kDelete,
+    scan::kInsert, scan::kEnd,  scan::kDown, scan::kPageDown, scan::kLeft,   0,
+    scan::kRight,  scan::kHome, scan::kUp,   scan::kPageUp,   scan::kDelete,
 };
 
 // The BIOS key for a keypad key, or nullopt when it gives none.
 std::optional<std::string> keypad_key(std::uint8_t code, bool num_lock) {
   switch (code) {
-    case kKeypadPlus: return "+";
-    case kKeypadMinus: return "-";
-    case kKeypadStar: return "*";
-    case kKeypadSlash: return "/";
-    case kKeypadEnter: return "\r";
-    default: break;
+    case kKeypadPlus:
+      return "+";
+    case kKeypadMinus:
+      return "-";
+    case kKeypadStar:
+      return "*";
+    case kKeypadSlash:
+      return "/";
+    case kKeypadEnter:
+      return "\r";
+    default:
+      break;
   }
   if (code > kKeypadDot) return std::nullopt;
   if (num_lock) return std::string(1, code == kKeypadDot ? '.' : static_cast<char>('0' + code));
@@ -40,16 +46,23 @@ Keyboard::Keyboard(Host& host, const Display& screen)
 
 std::optional<Key> Keyboard::translate(HostKey key) {
   switch (key.kind) {
-    case HostKey::Kind::character: return Key{std::string(1, static_cast<char>(key.code))};
-    case HostKey::Kind::extended: return Key{extended_key(key.code)};
+    case HostKey::Kind::character:
+      return Key{std::string(1, static_cast<char>(key.code))};
+    case HostKey::Kind::extended:
+      return Key{extended_key(key.code)};
     case HostKey::Kind::keypad:
       if (auto text = keypad_key(key.code, (lock_flags_ & kNumLockBit) != 0)) {
         return Key{*std::move(text)};
       }
       return std::nullopt;
-    case HostKey::Kind::num_lock: lock_flags_ ^= kNumLockBit; return std::nullopt;
-    case HostKey::Kind::caps_lock: lock_flags_ ^= kCapsLockBit; return std::nullopt;
-    case HostKey::Kind::close: return Key{"", true};
+    case HostKey::Kind::num_lock:
+      lock_flags_ ^= kNumLockBit;
+      return std::nullopt;
+    case HostKey::Kind::caps_lock:
+      lock_flags_ ^= kCapsLockBit;
+      return std::nullopt;
+    case HostKey::Kind::close:
+      return Key{"", true};
   }
   return std::nullopt;
 }
