@@ -1,5 +1,6 @@
 #include "draw/interpreter.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,28 @@ constexpr double kPixelAspect = 1.0;  // mode 12 has square pixels
 constexpr int kMaxNesting = 16;
 constexpr int kFractionReset = 128;
 
+// The moves "U" to "H" by one step; screen y grows downwards.
+struct Direction {
+  char letter;
+  int dx;
+  int dy;
+};
+constexpr std::array<Direction, 8> kDirections{{
+    {'U', 0, -1},
+    {'D', 0, 1},
+    {'L', -1, 0},
+    {'R', 1, 0},
+    {'E', 1, -1},
+    {'F', 1, 1},
+    {'G', -1, 1},
+    {'H', -1, -1},
+}};
+
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char to_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 constexpr bool is_letter(char c) { return to_upper(c) >= 'A' && to_upper(c) <= 'Z'; }
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -98,26 +118,18 @@ int Interpreter::run(std::string_view commands, int depth) {
 }
 
 int Interpreter::command(Reader& r, char c, int depth) {
-  switch (c) {
-    case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H': {
-      int n = 1;
-      if (!r.at_end() && !is_letter(r.peek())) {
-        const Number count = read_number(r);
-        if (count.error != 0) return count.error;
-        n = count.value;
-      }
-      switch (c) {
-        case 'U': move_by(0, -n); break;
-        case 'D': move_by(0, n); break;
-        case 'L': move_by(-n, 0); break;
-        case 'R': move_by(n, 0); break;
-        case 'E': move_by(n, -n); break;
-        case 'F': move_by(n, n); break;
-        case 'G': move_by(-n, n); break;
-        default: move_by(-n, -n); break;
-      }
-      return 0;
+  for (const Direction& d : kDirections) {
+    if (d.letter != c) continue;
+    int n = 1;
+    if (!r.at_end() && !is_letter(r.peek())) {
+      const Number count = read_number(r);
+      if (count.error != 0) return count.error;
+      n = count.value;
     }
+    move_by(d.dx * n, d.dy * n);
+    return 0;
+  }
+  switch (c) {
     case 'M': {
       const bool relative = !r.at_end() && (r.peek() == '+' || r.peek() == '-');
       const Number x = read_required_number(r);
