@@ -20,6 +20,11 @@
 
 namespace vemla::fuzz {
 
+using testing::board_fault;
+using testing::clues_fault;
+using testing::directory_fault;
+using testing::kSaveName;
+
 // A fresh, empty directory of this process (each libFuzzer worker has its own), removed at exit.
 inline const std::filesystem::path& game_directory() {
   struct TempDirectory {

@@ -14,14 +14,6 @@
 namespace vemla::fuzz {
 namespace {
 
-// The bytes a save of this board writes.
-std::string progress_file_of(const puzzle::Board& board) {
-  std::string bytes;
-  for (char c : board.letters) bytes += c != 0 ? c : '\xFF';
-  bytes += "\r\n " + std::to_string(board.current_cell) + " \r\n";
-  return bytes;
-}
-
 std::string earlier_game(int kind, int cursor_cell) {
   puzzle::Board board;
   board.current_cell = cursor_cell;
@@ -30,7 +22,7 @@ std::string earlier_game(int kind, int cursor_cell) {
       board.set_letter(cell, static_cast<char>('A' + cell % 26));
     }
   }
-  return progress_file_of(board);
+  return testing::saved_bytes(board);
 }
 
 void play_any_keys(ByteReader in) {
@@ -75,7 +67,7 @@ void play_any_keys(ByteReader in) {
   const bool exists = std::filesystem::exists(path);
   if (exists && (before.empty() || file_bytes(path) != before)) {
     if (!result.ended) require("the file changed before the game ended", "game");
-    if (file_bytes(path) != progress_file_of(game.board())) {
+    if (file_bytes(path) != testing::saved_bytes(game.board())) {
       require("the saved file does not hold the board", "game");
     }
   }

@@ -15,6 +15,15 @@ namespace vemla::testing {
 
 inline constexpr std::string_view kSaveName = "vemla8.sav";
 
+// The bytes a save of this board writes: the 125 cells (FFh for an empty one), then the cursor
+// cell, each line ended by CR LF.
+inline std::string saved_bytes(const puzzle::Board& board) {
+  std::string bytes;
+  for (char c : board.letters) bytes += c != 0 ? c : '\xFF';
+  bytes += "\r\n " + std::to_string(board.current_cell) + " \r\n";
+  return bytes;
+}
+
 // "" when the letters and the cursor are sound, else what is wrong.
 inline std::string board_fault(const puzzle::Board& board) {
   if (board.current_cell < 1 || board.current_cell > puzzle::kCellCount) {
