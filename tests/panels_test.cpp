@@ -7,18 +7,12 @@
 #include "platform/display.hpp"
 #include "screens/screens.hpp"
 #include "support/picture_checks.hpp"
+#include "support/screen_text.hpp"
 
 namespace vemla::screens {
 namespace {
 
-using testing::all_pixels;
-using testing::Rect;
-using testing::same_frame;
-using testing::text_shows;
-
-constexpr int kGreen = 2;
-constexpr int kGrey = 7;
-constexpr int kYellow = 14;
+using namespace vemla::testing;  // the picture checks and colours
 
 // Box-drawing characters as the game's code page 437 bytes.
 std::string cp437(std::u32string_view text) {
@@ -116,7 +110,8 @@ TEST_F(Panels, AdvertisementRowsInYellow) {
 }
 
 TEST_F(Panels, ContactLineIsACentredMailAddressOnAnExampleDomain) {
-  const std::string line = testing::read_text(display, 17, 49, 26, kYellow);
+  const auto [line, colour] = read_text(display, 17, 49, 26);
+  EXPECT_EQ(colour, kYellow);
   ASSERT_EQ(line.find('?'), std::string::npos) << line;
   const auto first = line.find_first_not_of(' ');
   const auto last = line.find_last_not_of(' ');

@@ -12,20 +12,7 @@
 namespace vemla::screens {
 namespace {
 
-using testing::all_pixels;
-using testing::count_of;
-using testing::extent_of;
-using testing::only_colours;
-using testing::Rect;
-using testing::text_shows;
-
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
-constexpr int kGrey = 7;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+using namespace vemla::testing;  // the picture checks and colours
 
 // Board y to screen row.
 int board_row(int y) { return 59 + static_cast<int>(std::lround(y * 420.0 / 479.0)); }
@@ -85,11 +72,17 @@ TEST_F(PuzzleScreen, TitleLinesInGreenOnBlack) {
   EXPECT_TRUE(text_shows(display, 3, 42, " VOL I - 8     April 3, 1995 ", kGreen));
 }
 
+// Two nested outlines, each side two pixels thick, starting at the outer rectangle.
+::testing::AssertionResult double_frame(const platform::Display& d, Rect r, int colour) {
+  for (Rect side : {Rect{r.x1, r.y1, r.x2, r.y1 + 1}, Rect{r.x1, r.y2 - 1, r.x2, r.y2},
+                    Rect{r.x1, r.y1, r.x1 + 1, r.y2}, Rect{r.x2 - 1, r.y1, r.x2, r.y2}}) {
+    if (auto side_ok = all_pixels(d, side, colour); !side_ok) return side_ok;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST_F(PuzzleScreen, GridHasADoubleFrameOnAllSides) {
-  EXPECT_TRUE(all_pixels(display, {11, 72, 324, 73}, kBlack));
-  EXPECT_TRUE(all_pixels(display, {11, 346, 324, 347}, kBlack));
-  EXPECT_TRUE(all_pixels(display, {11, 72, 12, 347}, kBlack));
-  EXPECT_TRUE(all_pixels(display, {323, 72, 324, 347}, kBlack));
+  EXPECT_TRUE(double_frame(display, {11, 72, 324, 347}, kBlack));
   // Grey just outside it.
   EXPECT_TRUE(all_pixels(display, {10, 71, 325, 71}, kGrey));
   EXPECT_TRUE(all_pixels(display, {10, 348, 325, 348}, kGrey));
@@ -174,10 +167,7 @@ TEST_F(PuzzleScreen, MakersMarkRunsDownBetweenGridAndPanelTouchingNeither) {
 
 TEST_F(PuzzleScreen, AdvertisementPanelFrameMarginsAndShade) {
   // Double red frame.
-  EXPECT_TRUE(all_pixels(display, {352, 72, 630, 73}, kRed));
-  EXPECT_TRUE(all_pixels(display, {352, 346, 630, 347}, kRed));
-  EXPECT_TRUE(all_pixels(display, {352, 72, 353, 347}, kRed));
-  EXPECT_TRUE(all_pixels(display, {629, 72, 630, 347}, kRed));
+  EXPECT_TRUE(double_frame(display, {352, 72, 630, 347}, kRed));
   // Green margins: 6 left and top, 5 right, 10 bottom.
   EXPECT_TRUE(all_pixels(display, {354, 74, 359, 345}, kGreen));
   EXPECT_TRUE(all_pixels(display, {354, 74, 628, 79}, kGreen));

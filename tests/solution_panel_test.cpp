@@ -18,15 +18,7 @@ namespace vemla::screens {
 namespace {
 
 using platform::HostKey;
-using testing::all_pixels;
-using testing::only_colours;
-using testing::Rect;
-using testing::same_frame;
-
-constexpr int kBlack = 0;
-constexpr int kRed = 4;
-constexpr int kGrey = 7;
-constexpr int kYellow = 14;
+using namespace vemla::testing;  // the picture checks and colours
 
 // A scripted host that keeps the screen as it stood when the game last asked for a key.
 class WatchingHost : public testing::ScriptedHost {

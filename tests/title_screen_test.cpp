@@ -6,20 +6,12 @@
 #include "platform/display.hpp"
 #include "screens/screens.hpp"
 #include "support/picture_checks.hpp"
+#include "support/screen_text.hpp"
 
 namespace vemla::screens {
 namespace {
 
-using testing::all_pixels;
-using testing::count_of;
-using testing::extent_of;
-using testing::Rect;
-using testing::text_shows;
-
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kRed = 4;
-constexpr int kWhite = 15;
+using namespace vemla::testing;  // the picture checks and colours
 
 class TitleScreen : public ::testing::Test {
  protected:
@@ -152,8 +144,12 @@ TEST_F(TitleScreen, TextsStandInTheirCellsInWhiteOnBlack) {
 
 TEST_F(TitleScreen, MakersLineAndNoticeFillExactlyTheirCells) {
   // The maker's line: 33 cells from row 15, column 29; the notice: 70 from row 21, column 7.
-  const std::string maker = testing::read_text(display, 15, 29, 33, kWhite);
-  const std::string notice = testing::read_text(display, 21, 7, 70, kWhite);
+  const CellText maker_cells = read_text(display, 15, 29, 33);
+  const CellText notice_cells = read_text(display, 21, 7, 70);
+  EXPECT_EQ(maker_cells.colour, kWhite);
+  EXPECT_EQ(notice_cells.colour, kWhite);
+  const std::string& maker = maker_cells.text;
+  const std::string& notice = notice_cells.text;
   EXPECT_EQ(maker.find('?'), std::string::npos) << maker;
   EXPECT_EQ(notice.find('?'), std::string::npos) << notice;
   EXPECT_NE(maker.front(), ' ') << maker;

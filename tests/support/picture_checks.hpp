@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,15 @@
 #include "platform/font.hpp"
 
 namespace vemla::testing {
+
+// The palette indices the pictures use.
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kRed = 4;
+inline constexpr int kGrey = 7;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
 
 // Screen pixels, both corners included.
 struct Rect {
@@ -113,24 +121,6 @@ inline ::testing::AssertionResult text_shows(const platform::Display& d, int row
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-// Reads n cells back by the font: the first code whose glyph in the colour on black matches,
-// '?' where none does. Spaces win over the other blank glyphs.
-inline std::string read_text(const platform::Display& d, int row, int column, int n, int colour) {
-  std::string out;
-  for (int i = 0; i < n; ++i) {
-    char found = '?';
-    for (int k = 0; k < 256; ++k) {
-      const auto code = static_cast<std::uint8_t>((k + ' ') % 256);
-      if (text_shows(d, row, column + i, std::string(1, static_cast<char>(code)), colour)) {
-        found = static_cast<char>(code);
-        break;
-      }
-    }
-    out += found;
-  }
-  return out;
 }
 
 // Two frames of the same size are equal; otherwise where they first differ and by how much.
