@@ -56,9 +56,9 @@ class CycleHost : public platform::Host {
     if (step.timing == Step::Timing::timed) {
       if (!state_.KeepRunning()) throw platform::InputExhausted{};
       timing_ = true;
+      started_ = Clock::now();
     }
     next_step_ = (next_step_ + 1) % cycle_.size();
-    started_ = Clock::now();
     return step.key;
   }
 
