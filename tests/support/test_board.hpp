@@ -1,0 +1,80 @@
+// The playing board for tests of the cell marks: the grey board view with its double frame,
+// grid lines and black squares as the puzzle screen draws them, and the cells' positions on it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "platform/display.hpp"
+#include "puzzle/grid.hpp"
+
+namespace vemla::testing {
+
+struct GridPlace {
+  int row;
+  int column;
+};
+
+// Row and column of a white cell, by the black-square map.
+inline GridPlace grid_place(int cell) {
+  int n = 0;
+  for (int r = 1; r <= puzzle::kGridSize; ++r) {
+    for (int c = 1; c <= puzzle::kGridSize; ++c) {
+      if (puzzle::kBlackSquareMap[static_cast<std::size_t>(r - 1)]
+                                 [static_cast<std::size_t>(c - 1)] == '.' &&
+          ++n == cell) {
+        return {r, c};
+      }
+    }
+  }
+  return {0, 0};
+}
+
+// The cursor position of a cell, in board coordinates.
+inline platform::Point cursor_of(int cell) {
+  static constexpr std::array<int, puzzle::kGridSize> kRowY{35,  59,  83,  107, 131, 155, 179,
+                                                            204, 228, 252, 276, 300, 324};
+  const GridPlace p = grid_place(cell);
+  return {21 + 24 * (p.column - 1), kRowY[static_cast<std::size_t>(p.row - 1)]};
+}
+
+// Board view and window, frame, grid lines and the 44 black squares; no clue numbers.
+inline void draw_test_board(platform::Display& d) {
+  d.set_view({0, 59}, {639, 479}, 7);
+  d.set_window({0, 0}, {639, 479});
+  d.draw_box(platform::Point{11, 15}, {324, 328}, 0);
+  d.draw_box(platform::Point{12, 16}, {323, 327}, 0);
+  for (int x = 35; x <= 299; x += 24) d.draw_line(platform::Point{x, 16}, {x, 327}, 0);
+  for (int y = 39; y <= 327; y += 24) d.draw_line(platform::Point{12, y}, {323, y}, 0);
+  for (int r = 1; r <= puzzle::kGridSize; ++r) {
+    for (int c = 1; c <= puzzle::kGridSize; ++c) {
+      if (puzzle::kBlackSquareMap[static_cast<std::size_t>(r - 1)]
+                                 [static_cast<std::size_t>(c - 1)] == '#') {
+        d.fill_region({14 + 24 * (c - 1), 18 + 24 * (r - 1)}, 0, 0);
+      }
+    }
+  }
+}
+
+// The first few pixels where two frames differ, for a failure message.
+inline std::string frame_difference(std::span<const std::uint8_t> expected,
+                                    std::span<const std::uint8_t> found) {
+  std::ostringstream out;
+  int shown = 0;
+  for (std::size_t i = 0; i < expected.size() && i < found.size(); ++i) {
+    if (expected[i] == found[i]) continue;
+    if (shown++ == 8) {
+      out << " ...";
+      break;
+    }
+    out << " (" << i % platform::kScreenWidth << "," << i / platform::kScreenWidth << "): expected "
+        << int{expected[i]} << " found " << int{found[i]} << ";";
+  }
+  return out.str();
+}
+
+}  // namespace vemla::testing
