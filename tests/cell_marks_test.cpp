@@ -13,6 +13,7 @@
 #include "draw/glyphs.hpp"
 #include "draw/interpreter.hpp"
 #include "platform/display.hpp"
+#include "puzzle/board.hpp"
 #include "puzzle/grid.hpp"
 #include "support/test_board.hpp"
 
@@ -22,7 +23,7 @@ namespace {
 using platform::Display;
 using platform::kScreenWidth;
 using platform::Point;
-using testing::cursor_of;
+using puzzle::cursor_position;
 using testing::frame_difference;
 using Frame = std::vector<std::uint8_t>;
 
@@ -65,7 +66,7 @@ class CellMarks : public ::testing::Test {
   bool shows(const Frame& f) const { return std::ranges::equal(display.pixels(), f); }
   // Plots the letter start as the game does, draws the letter; returns the start pixel.
   Point type(int cell, char letter) {
-    const Point cursor = cursor_of(cell);
+    const Point cursor = cursor_position(cell);
     display.plot_point({cursor.x + 1, cursor.y - 2}, kGrey);
     const Point start = display.pen_pixel();
     draw_letter_in_current_cell(display, ink, letter);
@@ -81,7 +82,7 @@ class CellMarks : public ::testing::Test {
 TEST_F(CellMarks, EveryLetterInEveryCellShowsItsGlyphAndErasesToTheCellBeforeIt) {
   std::map<int, int> covered_black;  // cell -> pixels of its number covered by a "G"
   for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
-    const Point cursor = cursor_of(cell);
+    const Point cursor = cursor_position(cell);
     draw_cursor_bar(display, cursor);
     const Frame before = frame();
     Frame expected = before;
@@ -117,7 +118,7 @@ TEST_F(CellMarks, EveryLetterInEveryCellShowsItsGlyphAndErasesToTheCellBeforeIt)
 TEST_F(CellMarks, ErasingAGKeepsTheClueNumberWhole) {
   for (const int cell : kCellsWhereGMeetsTheNumber) {
     SCOPED_TRACE("cell " + std::to_string(cell));
-    const Point cursor = cursor_of(cell);
+    const Point cursor = cursor_position(cell);
     const Point start = type(cell, 'G');
     std::vector<std::size_t> lost;  // number pixels now blue
     for (const std::size_t i : probe.pixels('G', start)) {
@@ -143,7 +144,7 @@ TEST_F(CellMarks, ErasingAGKeepsTheClueNumberWhole) {
 TEST_F(CellMarks, CursorBarIsThirteenByTwoRedPixelsInTheCell) {
   for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
     SCOPED_TRACE("cell " + std::to_string(cell));
-    const Point cursor = cursor_of(cell);
+    const Point cursor = cursor_position(cell);
     const Point top = display.screen_point(cursor);
     ASSERT_EQ(display.screen_point({cursor.x, cursor.y + 1}).y, top.y + 1) << "rows not adjacent";
     draw_cursor_bar(display, cursor);

@@ -1,8 +1,7 @@
 // The playing board for tests of the cell marks: the grey board view with its double frame,
-// grid lines and black squares as the puzzle screen draws them, and the cells' positions on it.
+// grid lines and black squares as the puzzle screen draws them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,34 +12,6 @@
 #include "puzzle/grid.hpp"
 
 namespace vemla::testing {
-
-struct GridPlace {
-  int row;
-  int column;
-};
-
-// Row and column of a white cell, by the black-square map.
-inline GridPlace grid_place(int cell) {
-  int n = 0;
-  for (int r = 1; r <= puzzle::kGridSize; ++r) {
-    for (int c = 1; c <= puzzle::kGridSize; ++c) {
-      if (puzzle::kBlackSquareMap[static_cast<std::size_t>(r - 1)]
-                                 [static_cast<std::size_t>(c - 1)] == '.' &&
-          ++n == cell) {
-        return {r, c};
-      }
-    }
-  }
-  return {0, 0};
-}
-
-// The cursor position of a cell, in board coordinates.
-inline platform::Point cursor_of(int cell) {
-  static constexpr std::array<int, puzzle::kGridSize> kRowY{35,  59,  83,  107, 131, 155, 179,
-                                                            204, 228, 252, 276, 300, 324};
-  const GridPlace p = grid_place(cell);
-  return {21 + 24 * (p.column - 1), kRowY[static_cast<std::size_t>(p.row - 1)]};
-}
 
 // Board view and window, frame, grid lines and the 44 black squares; no clue numbers.
 inline void draw_test_board(platform::Display& d) {
