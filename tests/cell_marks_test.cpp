@@ -15,6 +15,7 @@
 #include "platform/display.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/grid.hpp"
+#include "support/pixels.hpp"
 #include "support/test_board.hpp"
 
 namespace vemla::draw {

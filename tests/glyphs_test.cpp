@@ -13,6 +13,7 @@
 #include "draw/interpreter.hpp"
 #include "platform/display.hpp"
 #include "puzzle/grid.hpp"
+#include "support/pixels.hpp"
 #include "support/test_board.hpp"
 
 namespace vemla::draw {
@@ -20,7 +21,7 @@ namespace {
 
 using platform::Display;
 using platform::Point;
-using PixelSet = std::set<std::pair<int, int>>;
+using testing::PixelSet;
 
 constexpr Point kStart{100, 100};
 
@@ -35,10 +36,8 @@ Trace trace(std::string_view commands) {
   d.set_pen_pixel(kStart);
   EXPECT_EQ(draw_command_string(d, commands), 0) << commands;
   Trace t{{}, d.pen_pixel()};
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      if (d.pixel(x, y) != 0) t.pixels.insert({x - kStart.x, y - kStart.y});
-    }
+  for (const auto& [x, y] : testing::pixels_where(d, [](int c) { return c != 0; })) {
+    t.pixels.insert({x - kStart.x, y - kStart.y});
   }
   return t;
 }
@@ -67,12 +66,10 @@ TEST(LetterGlyphs, CoverThirteenRowsAndTheirColumns) {
     EXPECT_EQ(e.bottom, 0);
     EXPECT_EQ(e.top, -12);
     EXPECT_EQ(e.rows.size(), 13U) << "a row without letter pixels";
-    const std::string_view narrow_left = "CKOQ";
-    const int expected_left = letter == 'G'                                        ? 0
-                              : narrow_left.find(letter) != std::string_view::npos ? 1
-                                                                                   : -1;
-    if (expected_left >= 0) {
-      EXPECT_EQ(e.left, expected_left);
+    if (letter == 'G') {
+      EXPECT_EQ(e.left, 0);
+    } else if (std::string_view("CKOQ").find(letter) != std::string_view::npos) {
+      EXPECT_EQ(e.left, 1);
     } else {
       EXPECT_GE(e.left, 2);
     }
@@ -110,19 +107,14 @@ class ClueNumbers : public ::testing::Test {
   // The black pixels of a number's digit glyphs, drawn alone from its start on a grey board.
   static PixelSet digits_at(int number, Point board_start) {
     Display d;
-    d.set_view({0, 59}, {639, 479}, 7);
+    d.set_view({0, 0}, {639, 479}, 7);
+    d.set_view({0, 59}, {639, 479});
     d.set_window({0, 0}, {639, 479});
     d.set_pen_pixel(d.screen_point(board_start));
     std::string commands = "c0";
     for (const char c : std::to_string(number)) commands += digit_glyph(c - '0').commands;
     EXPECT_EQ(draw_command_string(d, commands), 0);
-    PixelSet s;
-    for (int y = 0; y < platform::kScreenHeight; ++y) {
-      for (int x = 0; x < platform::kScreenWidth; ++x) {
-        if (d.pixel(x, y) == 0 && y >= 59) s.insert({x, y});
-      }
-    }
-    return s;
+    return testing::pixels_where(d, [](int c) { return c == 0; });
   }
 
   Display board;

@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "platform/display.hpp"
+#include "support/pixels.hpp"
 
 namespace vemla::draw {
 namespace {
 
 using platform::Display;
 using platform::Point;
-using PixelSet = std::set<std::pair<int, int>>;
+using testing::PixelSet;
 
 constexpr Point kStart{100, 100};
 
@@ -42,23 +43,15 @@ PixelSet joined(std::initializer_list<PixelSet> parts) {
   return all;
 }
 
-PixelSet pixels_not(const Display& d, int colour) {
-  PixelSet s;
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      if (d.pixel(x, y) != colour) s.insert({x, y});
-    }
-  }
-  return s;
-}
-
 class InterpreterTest : public ::testing::Test {
  protected:
   void SetUp() override { display.set_pen_pixel(kStart); }
   int draw(std::string_view s, const Variables& v = {}) {
     return draw_command_string(display, s, v);
   }
-  PixelSet lit() const { return pixels_not(display, 0); }
+  PixelSet lit() const {
+    return testing::pixels_where(display, [](int c) { return c != 0; });
+  }
 
   Display display;
 };

@@ -3,10 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <span>
-#include <sstream>
-#include <string>
 
 #include "platform/display.hpp"
 #include "puzzle/grid.hpp"
@@ -29,23 +25,6 @@ inline void draw_test_board(platform::Display& d) {
       }
     }
   }
-}
-
-// The first few pixels where two frames differ, for a failure message.
-inline std::string frame_difference(std::span<const std::uint8_t> expected,
-                                    std::span<const std::uint8_t> found) {
-  std::ostringstream out;
-  int shown = 0;
-  for (std::size_t i = 0; i < expected.size() && i < found.size(); ++i) {
-    if (expected[i] == found[i]) continue;
-    if (shown++ == 8) {
-      out << " ...";
-      break;
-    }
-    out << " (" << i % platform::kScreenWidth << "," << i / platform::kScreenWidth << "): expected "
-        << int{expected[i]} << " found " << int{found[i]} << ";";
-  }
-  return out.str();
 }
 
 }  // namespace vemla::testing
