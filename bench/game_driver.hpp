@@ -72,17 +72,27 @@ class CycleHost : public platform::Host {
   Clock::time_point started_{};
 };
 
+// Keys answer within this; the solution panel opens and closes within kPanelTargetUs.
+inline constexpr double kKeyTargetUs = 50;
+inline constexpr double kPanelTargetUs = 1000;
+
+// The time an operation should stay under, shown beside its figures and checked by bench/run.
+inline void set_target(benchmark::State& state, double microseconds) {
+  state.counters["target_us"] = microseconds;
+}
+
 // Plays the game in a fresh directory: the lead-in keys (the title screen's key first) once,
 // then the cycle over and over, one benchmark iteration for each timed key. Use with
 // ->UseManualTime().
 inline void play_cycle(benchmark::State& state, std::vector<platform::HostKey> lead_in,
-                       std::vector<Step> cycle) {
+                       std::vector<Step> cycle, double target_us = kKeyTargetUs) {
   const TempDir dir;
   CycleHost host(state, std::move(lead_in), std::move(cycle));
   platform::Pc pc(host, dir.path());
   app::Game game(pc);
   const app::RunResult result = game.run();
   if (result.ended) state.SkipWithError("the game ended inside the cycle");
+  set_target(state, target_us);
 }
 
 }  // namespace vemla::bench

@@ -75,7 +75,7 @@ BENCHMARK(BM_ToggleDirection)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // "\" opens the panel, Space closes it; the iteration ends at the command loop's next poll.
 void BM_SolutionPanel(benchmark::State& state) {
-  play_cycle(state, {kTitleKey}, {timed(character('\\')), more(kSpace)});
+  play_cycle(state, {kTitleKey}, {timed(character('\\')), more(kSpace)}, kPanelTargetUs);
 }
 BENCHMARK(BM_SolutionPanel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

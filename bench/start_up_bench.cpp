@@ -4,12 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game.hpp"
+#include "game_driver.hpp"
 #include "platform/pc.hpp"
 #include "support/scripted_host.hpp"
 #include "temp_dir.hpp"
 
 namespace vemla::bench {
 namespace {
+
+constexpr double kStartUpTargetUs = 1000;
 
 void check_at_first_poll(benchmark::State& state, const app::Game& game) {
   if (game.waiting_for() != app::WaitingFor::play) {
@@ -28,6 +31,7 @@ void BM_StartUp(benchmark::State& state) {
     benchmark::DoNotOptimize(game.run());
     check_at_first_poll(state, game);
   }
+  set_target(state, kStartUpTargetUs);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
 
