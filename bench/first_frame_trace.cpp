@@ -58,9 +58,37 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
   return renderer;
 }
 
+void SDL_StartTextInput(void) {
+  static const auto next = real<decltype(&SDL_StartTextInput)>("SDL_StartTextInput");
+  next();
+  note("text_input_started");
+}
+
+// The first upload begins when the game has drawn its title screen and asks for a key.
+int SDL_LockTexture(SDL_Texture* texture, const SDL_Rect* rect, void** pixels, int* pitch) {
+  static const auto next = real<decltype(&SDL_LockTexture)>("SDL_LockTexture");
+  static bool first = true;
+  if (first) {
+    first = false;
+    note("first_upload_begins");
+  }
+  return next(texture, rect, pixels, pitch);
+}
+
+void SDL_UnlockTexture(SDL_Texture* texture) {
+  static const auto next = real<decltype(&SDL_UnlockTexture)>("SDL_UnlockTexture");
+  static bool first = true;
+  next(texture);
+  if (first) {
+    first = false;
+    note("first_upload_done");
+  }
+}
+
 void SDL_RenderPresent(SDL_Renderer* renderer) {
   static const auto next = real<decltype(&SDL_RenderPresent)>("SDL_RenderPresent");
   static bool first = true;
+  if (first) note("first_present_called");
   next(renderer);
   if (first) {
     first = false;
