@@ -21,7 +21,8 @@ void BM_FillWholeBoardView(benchmark::State& state) {
     if (display.fill_region({320, 240}, fill, 15) != 0) state.SkipWithError("fill failed");
     fill = fill == 2 ? 7 : 2;
   }
-  if (display.pixel(0, 59) != (fill == 2 ? 7 : 2) || display.pixel(639, 479) != display.pixel(0, 59)) {
+  if (display.pixel(0, 59) != (fill == 2 ? 7 : 2) ||
+      display.pixel(639, 479) != display.pixel(0, 59)) {
     state.SkipWithError("the fill did not reach the corners of the view");
   }
   state.SetItemsProcessed(state.iterations() * 640 * 421);

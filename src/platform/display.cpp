@@ -54,7 +54,8 @@ constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> kGlyphRowMasks =
 int first_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
   if (from > to) return to + 1;
   const void* found = std::memchr(row + from, value, static_cast<std::size_t>(to - from + 1));
-  return found == nullptr ? to + 1 : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
+  return found == nullptr ? to + 1
+                          : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
 }
 
 // The last x in [from, to] whose pixel is value, or from - 1.
