@@ -29,24 +29,18 @@ void BM_FillWholeBoardView(benchmark::State& state) {
 }
 BENCHMARK(BM_FillWholeBoardView)->Unit(benchmark::kMicrosecond);
 
-// Each picture on a freshly cleared screen, as the game draws it.
-void BM_DrawTitleScreen(benchmark::State& state) {
+// A picture on a freshly cleared screen, as the game draws it.
+void BM_DrawPicture(benchmark::State& state, void (*draw)(platform::Display&)) {
   platform::Display display;
   for (auto _ : state) {
     display.set_screen_mode(12);
-    screens::draw_title_screen(display);
+    draw(display);
   }
 }
-BENCHMARK(BM_DrawTitleScreen)->Unit(benchmark::kMicrosecond);
-
-void BM_DrawPuzzleScreen(benchmark::State& state) {
-  platform::Display display;
-  for (auto _ : state) {
-    display.set_screen_mode(12);
-    screens::draw_puzzle_screen(display);
-  }
-}
-BENCHMARK(BM_DrawPuzzleScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawPicture, title_screen, screens::draw_title_screen)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DrawPicture, puzzle_screen, screens::draw_puzzle_screen)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vemla::bench
