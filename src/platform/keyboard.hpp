@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/host.hpp"
@@ -38,7 +39,11 @@ class Keyboard {
   void write_lock_flags(std::uint8_t flags) { lock_flags_ = flags; }
 
  private:
-  // (private members are the implementer's)
+  // The BIOS key for a host key, or nullopt for one that gives none (a lock key, Kp5 with Num
+  // Lock off); the lock keys switch their bits here.
+  std::optional<Key> translate(HostKey key);
+  Key read_key(bool wait);
+
   Host& host_;
   const Display& screen_;
   std::uint8_t lock_flags_ = 0;
