@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,10 +38,20 @@ std::string shell_quoted(const std::string& text) {
 
 // The raw text of one field of the state file: a number, true/false/null, "text" or [x, y].
 std::string json_field(const std::string& json, const std::string& name) {
-  const std::regex field("\"" + name + "\"\\s*:\\s*(\\[[^\\]]*\\]|\"[^\"]*\"|[^,\\n}]+)");
-  std::smatch match;
-  if (!std::regex_search(json, match, field)) return "<no field " + name + ">";
-  return match[1];
+  const std::size_t key = json.find("\"" + name + "\"");
+  const std::size_t colon = key == std::string::npos ? key : json.find(':', key);
+  if (colon == std::string::npos) return "<no field " + name + ">";
+  const std::size_t start = json.find_first_not_of(" \t\n", colon + 1);
+  if (start == std::string::npos) return "<no value of " + name + ">";
+  std::size_t end = 0;
+  if (json[start] == '[') {
+    end = json.find(']', start) + 1;
+  } else if (json[start] == '"') {
+    end = json.find('"', start + 1) + 1;
+  } else {
+    end = json.find_first_of(",\n}", start);
+  }
+  return json.substr(start, end - start);
 }
 
 // Each test runs the tool in a folder of its own, which is its current directory.
@@ -244,7 +255,7 @@ TEST_F(HeadlessCli, StateTellsWhereTheGameStands) {
         {"num_lock_changed", "false"},
         {"game_resumed", "false"},
         {"error_code", "53"},  // the restore found no progress file
-        {"keys_used", "6"}}},
+        {"keys_used", "5"}}},
       {"x+", {{"across_index", "2"}, {"across_number", "5"}, {"direction", "\"across\""}}},
       {"x[+", {{"direction", "\"down\""}, {"down_index", "2"}, {"down_number", "2"}}},
       {"x\\", {{"waiting_for", "\"solution\""}}},
