@@ -64,8 +64,10 @@ class HeadlessCli : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Outcome run(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + shell_quoted(dir_.string()) + " && " + VEMLA_HEADLESS_PATH;
+  // With a shell prefix such as "ulimit -f 0;" for the run.
+  Outcome run(const std::vector<std::string>& arguments, const std::string& prefix = "") {
+    std::string command =
+        "cd " + shell_quoted(dir_.string()) + " && " + prefix + " " + VEMLA_HEADLESS_PATH;
     for (const std::string& a : arguments) command += " " + shell_quoted(a);
     command += " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
@@ -290,6 +292,17 @@ TEST_F(HeadlessCli, QuittingWithYesSavesInTheCurrentDirectory) {
   const Outcome o = run({"--keys", "xq{Esc}y"});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_TRUE(fs::exists(dir_ / "vemla8.sav"));
+}
+
+TEST_F(HeadlessCli, AFileSizeLimitFailsTheSaveInsteadOfKillingTheRun) {
+  // Nothing can be written, not even the tool's own messages: only the status tells.
+  const Outcome o = run({"--keys", "xab{Esc}y "}, "ulimit -f 0;");
+  EXPECT_EQ(o.status, 0) << "killed or failed under a file-size limit of 0";
+  EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav"));
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "out.txt" || name == "err.txt") << "left behind: " << name;
+  }
 }
 
 TEST_F(HeadlessCli, KeypadFollowsTheEmulatedNumLock) {
