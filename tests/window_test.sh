@@ -39,10 +39,6 @@ fail() {
   exit 1
 }
 
-# The X, D-Bus and GL libraries that SDL loads keep some allocations to the end of the process;
-# the game's own code is checked for leaks through vemla-headless.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
 # A free display number from the server itself.
 mkdir -p "$work/game" "$work/headless"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
