@@ -16,8 +16,9 @@ enum class WaitingFor { none, title, play, solution, save_prompt, continue_promp
 std::string_view to_string(WaitingFor w);
 
 struct RunResult {
-  bool ended = false;              // the game reached its end by itself
+  bool ended = false;              // the game reached its end
   std::optional<int> exit_status;  // set when it ended
+  bool closed = false;             // it ended on a close request: the front end leaves at once
 };
 
 inline constexpr std::string_view kProgressFileName = "vemla8.sav";
@@ -37,12 +38,27 @@ class Game {
   const platform::Pc& pc() const { return pc_; }
 
  private:
+  // The run ends here at once: a close request where nothing is at stake.
+  struct EndNow {};
+
+  void start_up();
+  void command_loop();
+  void enter_letter(char letter);
+  void restore_progress();
+  void continue_or_renew_prompt();
+  void renew_grid();
+  void quit_path();
+  void tell_not_saved();
+  void undo_num_lock();
+  platform::Key wait_for(WaitingFor where);
+
   platform::Pc& pc_;
   puzzle::Board board_;
   puzzle::ClueSelection clues_;
   draw::Variables variables_;
   bool num_lock_changed_ = false;
   bool game_resumed_ = false;
+  bool closed_ = false;
   int saved_cursor_cell_ = 1;
   WaitingFor waiting_for_ = WaitingFor::none;
 };

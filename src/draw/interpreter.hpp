@@ -1,6 +1,7 @@
 // The drawing-command interpreter: turtle strings such as "br2u5nr8u3e4f4d8".
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/display.hpp"
@@ -11,8 +12,17 @@ namespace vemla::draw {
 // The one numeric variable is the letter colour; a string names it as "c=" kLetterColourRef.
 inline constexpr std::string_view kLetterColourRef = "INK";
 
+inline constexpr int kTypeMismatch = 13;
+
+// A string that "X" + its three-character name draws in place.
+struct StringVariable {
+  std::string_view name;
+  std::string_view commands;
+};
+
 struct Variables {
   int letter_colour = 1;
+  std::span<const StringVariable> strings{};
 };
 
 // Interprets one string from the pen point. Returns 0, or the error code that stopped it

@@ -30,15 +30,18 @@ inline constexpr int kCellHeight = 16;
 inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOutOfMemory = 7;
 
+// Pending spans the flood fill can hold; a fill that needs more stops with kOutOfMemory.
+inline constexpr std::size_t kFillQueueCapacity = 16384;
+
 // The drawing-command interpreter's state that outlives a string. It lives here because the
 // display resets it (set view, reset view, clear view, set screen mode).
 struct TurtleState {
-  int scale = 0;         // 0: no scale, else 1..255 (4 is the identity)
-  bool turned = false;   // a turn angle is set
-  float cos_c = 1.0F;    // c = cos(angle)
-  float coef_g = 0.0F;   // g = -sin(angle) * aspect
-  float coef_h = 0.0F;   // h = sin(angle) / aspect
-  int frac_x = 128;      // sub-pixel fractions of the pen point, in 1/256 pixel
+  int scale = 0;        // 0: no scale, else 1..255 (4 is the identity)
+  bool turned = false;  // a turn angle is set
+  float cos_c = 1.0F;   // c = cos(angle)
+  float coef_g = 0.0F;  // g = -sin(angle) * aspect
+  float coef_h = 0.0F;  // h = sin(angle) / aspect
+  int frac_x = 128;     // sub-pixel fractions of the pen point, in 1/256 pixel
   int frac_y = 128;
 };
 
@@ -52,6 +55,8 @@ struct TextCell {
 class Display {
  public:
   Display();  // mode 12, cleared
+  // With a flood-fill queue of another size than kFillQueueCapacity (tests of its overflow).
+  explicit Display(std::size_t fill_queue_capacity);
 
   // --- Modes and views ---------------------------------------------------------------------
   // 12: 640x480 graphics; 0: 80x25 text. Clears, whole-screen view, no window, foreground 15
@@ -66,12 +71,14 @@ class Display {
   void reset_window();
 
   // --- Pixel operations: points are logical (window) or view pixels ----------------------------
-  // Each sets the drawing colour to its colour and moves the pen point.
+  // Each sets the drawing colour to its colour, moves the pen point (and the logical pen) to its
+  // last point and sets the turtle's fractions to one half. They draw nothing in text mode.
   void plot_point(Point p, std::optional<int> colour = std::nullopt);
   void draw_line(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
   void draw_box(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
   void fill_box(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
-  // Border omitted: equals fill. Returns 0, or kOutOfMemory when pending spans overflow.
+  // Border omitted: equals fill. Returns 0, or kOutOfMemory when pending spans overflow (what was
+  // painted stays); kIllegalFunctionCall in text mode.
   int fill_region(Point seed, int fill, std::optional<int> border = std::nullopt);
   void clear_view();    // the view to colour 0
   void clear_screen();  // the whole screen to colour 0
@@ -83,8 +90,9 @@ class Display {
   void set_colour(int foreground);                  // 0..15
   void set_colour(int foreground, int background);  // text mode pair; background keeps 3 bits
   int foreground() const { return foreground_; }
-  void set_text_position(int row, int column);      // 1-based
+  void set_text_position(int row, int column);  // 1-based
   int text_row() const { return text_row_; }
+  // 81 after a character in column 80: the row wraps only when the next character comes.
   int text_column() const { return text_column_; }
   // Text ignores views and windows; in graphics mode it paints its whole 8x16 cell.
   void write_text(std::string_view text, bool line_end);
@@ -98,9 +106,11 @@ class Display {
   void set_drawing_colour(int c) { drawing_colour_ = c; }
   TurtleState& turtle() { return turtle_; }
   const TurtleState& turtle() const { return turtle_; }
-  // A line between two screen pixels, both ends drawn, clipped to the view; sets drawing colour.
+  // A line between two screen pixels, both ends drawn, clipped to the view; sets the drawing
+  // colour, the pen stays.
   void line_pixels(Point a, Point b, int colour);
   // The flood fill from a screen pixel; nothing when outside the view or on the border colour.
+  // Sets the drawing colour; the pen stays.
   int fill_pixels(Point seed, int fill, int border);
   bool in_view(Point screen_pixel) const;
   // A logical point (window coordinates, or view pixels without a window) as a screen pixel.
@@ -109,7 +119,7 @@ class Display {
   // --- What the screen shows -----------------------------------------------------------------
   int pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)]; }
   std::span<const std::uint8_t> pixels() const { return pixels_; }  // mode 12, 640x480
-  TextCell text_cell(int row, int column) const;                     // mode 0, 1-based
+  TextCell text_cell(int row, int column) const;                    // mode 0, 1-based
   // The picture as palette indices: 640x480 in mode 12, 640x400 (cells in the font) in mode 0.
   std::vector<std::uint8_t> frame() const;
   int frame_height() const { return mode_ == 0 ? kTextModeRows * kCellHeight : kScreenHeight; }
@@ -117,9 +127,25 @@ class Display {
   std::uint64_t generation() const { return generation_; }
 
  private:
-  // (private members are the implementer's; the set below is a sketch)
+  // A run of pixels on one screen row, waiting in the flood fill's queue.
+  struct Span {
+    std::int16_t y;
+    std::int16_t x1;
+    std::int16_t x2;
+  };
+
+  void reset_pen_and_turtle();
+  void put_pixel(int x, int y, int c);                          // clipped to the view
+  void paint_rectangle(int x1, int y1, int x2, int y2, int c);  // clipped to the view
+  void rasterise_line(Point a, Point b, int c);
+  // Moves both pens to a point given to a pixel operation; returns its screen pixel.
+  Point take_point(Point logical, int colour);
   void put_text_character(std::uint8_t c);
   void text_line_end();
+  void scroll_text();
+  int text_rows() const { return mode_ == 0 ? kTextModeRows : kGraphicsTextRows; }
+  std::uint8_t attribute() const;
+  void changed() { ++generation_; }
 
   int mode_ = 12;
   std::vector<std::uint8_t> pixels_;
@@ -131,11 +157,12 @@ class Display {
   Point logical_pen_{};
   int view_x1_ = 0, view_y1_ = 0, view_x2_ = kScreenWidth - 1, view_y2_ = kScreenHeight - 1;
   bool window_ = false;
-  double win_x1_ = 0, win_y1_ = 0, win_x2_ = 0, win_y2_ = 0;
+  int win_x1_ = 0, win_y1_ = 0, win_x2_ = 0, win_y2_ = 0;
   int text_row_ = 1;
-  int text_column_ = 1;
+  int text_column_ = 1;  // 81: the row is full and the next character wraps
   TurtleState turtle_{};
   std::uint64_t generation_ = 0;
+  std::vector<Span> fill_queue_;  // a ring, allocated once
 };
 
 // The standard 16-colour palette as 0xRRGGBB.

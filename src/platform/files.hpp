@@ -1,10 +1,9 @@
 // Sequential text files in one directory, with the original's numbered errors and error trap.
 #pragma once
 
-#include <cstdint>
+#include <array>
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,13 +11,15 @@ namespace vemla::platform {
 
 // Error codes and their fixed messages.
 inline constexpr int kOverflow = 6;
-inline constexpr int kBadFileNumber = 52;  // "Bad file name or number"
-inline constexpr int kFileNotFound = 53;   // "File not found"
-inline constexpr int kPastEndOfFile = 62;  // "Input past end of file"
-inline constexpr int kBadFileName = 64;    // "Bad file name"
-inline constexpr int kPermissionDenied = 70;
-inline constexpr int kDiskFull = 61;
-inline constexpr int kPathAccessError = 75;  // "Path/File access error"
+inline constexpr int kBadFileNumber = 52;     // "Bad file name or number"
+inline constexpr int kFileNotFound = 53;      // "File not found"
+inline constexpr int kPastEndOfFile = 62;     // "Input past end of file"
+inline constexpr int kBadFileMode = 54;       // "Bad file mode": reading a file open for writing
+inline constexpr int kFileAlreadyOpen = 55;   // "File already open"
+inline constexpr int kDiskFull = 61;          // "Disk full"
+inline constexpr int kBadFileName = 64;       // "Bad file name"
+inline constexpr int kPermissionDenied = 70;  // "Permission denied"
+inline constexpr int kPathAccessError = 75;   // "Path/File access error"
 std::string_view error_message(int code);
 
 // An error raised while the trap is not armed: the original ends the program with its message.
@@ -29,6 +30,10 @@ struct UntrappedError {
 class Files {
  public:
   explicit Files(std::filesystem::path directory);
+  // A save still open is dropped: the old file stays as it was.
+  ~Files();
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
 
   // Once armed, a failing step records its code and the program goes on with the next step.
   void arm_error_trap() { trap_armed_ = true; }
@@ -48,9 +53,28 @@ class Files {
   int close();  // closing a file that is not open does nothing
 
  private:
-  // (private members are the implementer's)
+  enum class Mode { closed, reading, writing };
+
   int fail(int code, std::string reason);
+  int fail_system(int code, int error_number);
+  int write_bytes(std::string_view bytes);
+  // The next byte of the file open for reading without taking it; -1 at its end.
+  int peek_byte();
+  int take_byte();
+  void drop_save();
+
   std::filesystem::path directory_;
+  Mode mode_ = Mode::closed;
+  int fd_ = -1;
+  // Reading: bytes read ahead; a read that failed shows as the end of the file.
+  std::array<char, 4096> buffer_{};
+  std::size_t buffer_next_ = 0;
+  std::size_t buffer_end_ = 0;
+  int read_error_ = 0;
+  // Writing: the file being written, the file it replaces, the first write that failed.
+  std::filesystem::path temp_path_;
+  std::filesystem::path target_path_;
+  int write_error_ = 0;
   bool trap_armed_ = false;
   int error_code_ = 0;
   std::string system_reason_;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace vemla::puzzle {
@@ -61,5 +63,64 @@ inline constexpr std::array<Word, kClueCount> kDownWords{{
     {39, 89, 10, 6, 4},   {40, 91, 10, 8, 4},   {41, 92, 10, 9, 4},   {44, 99, 11, 4, 3},
     {46, 104, 11, 10, 3},
 }};
+
+// The white cells of each grid row, row 1 first: cell numbers run on from row to row.
+struct RowCells {
+  int first_cell;
+  int last_cell;
+};
+inline constexpr std::array<RowCells, kGridSize> kRowCells{{
+    {1, 8},      //
+    {9, 18},     //
+    {19, 30},    //
+    {31, 41},    //
+    {42, 48},    //
+    {49, 59},    //
+    {60, 66},    //
+    {67, 77},    //
+    {78, 84},    //
+    {85, 95},    //
+    {96, 107},   //
+    {108, 117},  //
+    {118, 125},  //
+}};
+
+// The most white cells a row or column holds.
+inline constexpr int kMaxLineCells = 12;
+
+// The white cells of each grid column from top to bottom, column 1 first; 0 ends a short column.
+inline constexpr std::array<std::array<int, kMaxLineCells>, kGridSize> kColumnCells{{
+    {19, 31, 42, 49, 67, 78, 85, 96},
+    {9, 20, 32, 43, 50, 68, 79, 86, 97, 108},
+    {1, 10, 21, 33, 44, 51, 69, 80, 87, 98, 109, 118},
+    {2, 11, 22, 52, 60, 70, 99, 110, 119},
+    {3, 12, 23, 34, 61, 88, 100, 111, 120},
+    {4, 13, 24, 35, 53, 62, 71, 89, 101, 112, 121},
+    {36, 45, 54, 63, 72, 81, 90},
+    {5, 14, 25, 37, 55, 64, 73, 91, 102, 113, 122},
+    {6, 15, 26, 38, 65, 92, 103, 114, 123},
+    {7, 16, 27, 56, 66, 74, 104, 115, 124},
+    {8, 17, 28, 39, 46, 57, 75, 82, 93, 105, 116, 125},
+    {18, 29, 40, 47, 58, 76, 83, 94, 106, 117},
+    {30, 41, 48, 59, 77, 84, 95, 107},
+}};
+
+// The white cells of grid column 1..13, top to bottom.
+constexpr std::span<const int> column_cells(int column) {
+  const auto& cells = kColumnCells[static_cast<std::size_t>(column - 1)];
+  std::size_t count = 0;
+  while (count < cells.size() && cells[count] != 0) ++count;
+  return {cells.data(), count};
+}
+
+// The cursor y of each grid row, row 1 first (the step from row 7 to row 8 is 25, not 24).
+inline constexpr std::array<int, kGridSize> kRowY{
+    35, 59, 83, 107, 131, 155, 179, 204, 228, 252, 276, 300, 324,
+};
+
+// The cursor x of each grid column, column 1 first: 21 + 24 (column - 1).
+inline constexpr std::array<int, kGridSize> kColumnX{
+    21, 45, 69, 93, 117, 141, 165, 189, 213, 237, 261, 285, 309,
+};
 
 }  // namespace vemla::puzzle

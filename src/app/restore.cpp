@@ -1,0 +1,34 @@
+#include "app/game.hpp"
+#include "draw/cell_marks.hpp"
+#include "save/progress_file.hpp"
+#include "screens/screens.hpp"
+
+namespace vemla::app {
+
+void Game::restore_progress() {
+  platform::Display& display = pc_.display;
+  const std::optional<save::Progress> progress = save::read_progress(pc_.files, kProgressFileName);
+  if (!progress) return;
+  saved_cursor_cell_ = progress->cursor_cell;
+
+  // Every cell is visited, so the current cell is 125 when the pass ends; no cursor bar yet.
+  for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
+    const char letter = progress->letters[static_cast<std::size_t>(cell - 1)];
+    board_.current_cell = cell;
+    puzzle::place_cursor(board_);
+    board_.set_letter(cell, letter);
+    display.plot_point({board_.cursor.x + 1, board_.cursor.y - 2}, 7);
+    draw::draw_letter_in_current_cell(display, variables_, letter);
+  }
+  if (!progress->letters_found) {
+    game_resumed_ = false;
+    return;
+  }
+  board_.current_cell = saved_cursor_cell_;
+  puzzle::place_cursor(board_);
+  draw::draw_cursor_bar(display, board_.cursor);
+  continue_or_renew_prompt();
+  screens::draw_advertisement_panel(display);
+}
+
+}  // namespace vemla::app

@@ -1,0 +1,385 @@
+#include "platform/display.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "platform/font.hpp"
+
+namespace vemla::platform {
+namespace {
+
+constexpr TextCell kBlankCell{' ', 0x07};
+
+int colour_index(int c) { return std::clamp(c, 0, 15); }
+
+// Rounds num / den to the nearest integer, halves upwards; den > 0.
+int round_quotient(long long num, long long den) {
+  const long long twice = 2 * num + den;
+  const long long d = 2 * den;
+  long long q = twice / d;
+  if (twice % d != 0 && twice < 0) --q;
+  return static_cast<int>(q);
+}
+
+}  // namespace
+
+Display::Display() : Display(kFillQueueCapacity) {}
+
+Display::Display(std::size_t fill_queue_capacity)
+    : pixels_(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0),
+      fill_queue_(fill_queue_capacity) {
+  set_screen_mode(12);
+}
+
+// --- Modes and views -------------------------------------------------------------------------
+
+void Display::set_screen_mode(int mode) {
+  if (mode != 0 && mode != 12) return;
+  mode_ = mode;
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  cells_.fill(kBlankCell);
+  view_x1_ = 0;
+  view_y1_ = 0;
+  view_x2_ = kScreenWidth - 1;
+  view_y2_ = kScreenHeight - 1;
+  window_ = false;
+  foreground_ = mode == 0 ? 7 : 15;
+  background_ = 0;
+  drawing_colour_ = foreground_;
+  text_row_ = 1;
+  text_column_ = 1;
+  reset_pen_and_turtle();
+  changed();
+}
+
+void Display::set_view(Point a, Point b, std::optional<int> fill) {
+  view_x1_ = std::clamp(std::min(a.x, b.x), 0, kScreenWidth - 1);
+  view_x2_ = std::clamp(std::max(a.x, b.x), 0, kScreenWidth - 1);
+  view_y1_ = std::clamp(std::min(a.y, b.y), 0, kScreenHeight - 1);
+  view_y2_ = std::clamp(std::max(a.y, b.y), 0, kScreenHeight - 1);
+  if (fill) {
+    paint_rectangle(view_x1_, view_y1_, view_x2_, view_y2_, colour_index(*fill));
+    changed();
+  }
+  reset_pen_and_turtle();
+}
+
+void Display::reset_view() { set_view({0, 0}, {kScreenWidth - 1, kScreenHeight - 1}); }
+
+void Display::set_window(Point a, Point b) {
+  window_ = true;
+  win_x1_ = std::min(a.x, b.x);
+  win_x2_ = std::max(a.x, b.x);
+  win_y1_ = std::min(a.y, b.y);
+  win_y2_ = std::max(a.y, b.y);
+  logical_pen_ = {(win_x1_ + win_x2_) / 2, (win_y1_ + win_y2_) / 2};
+}
+
+void Display::reset_window() { window_ = false; }
+
+void Display::reset_pen_and_turtle() {
+  pen_ = {(view_x1_ + view_x2_) / 2, (view_y1_ + view_y2_) / 2};
+  logical_pen_ = {(win_x1_ + win_x2_) / 2, (win_y1_ + win_y2_) / 2};
+  turtle_ = TurtleState{};
+}
+
+Point Display::screen_point(Point logical) const {
+  if (!window_) return {view_x1_ + logical.x, view_y1_ + logical.y};
+  auto map = [](int v, int lo, int hi, int pixels) {
+    return hi == lo ? 0 : round_quotient(static_cast<long long>(v - lo) * pixels, hi - lo);
+  };
+  return {view_x1_ + map(logical.x, win_x1_, win_x2_, view_x2_ - view_x1_),
+          view_y1_ + map(logical.y, win_y1_, win_y2_, view_y2_ - view_y1_)};
+}
+
+Point Display::logical_pen() const {
+  return window_ ? logical_pen_ : Point{pen_.x - view_x1_, pen_.y - view_y1_};
+}
+
+bool Display::in_view(Point p) const {
+  return p.x >= view_x1_ && p.x <= view_x2_ && p.y >= view_y1_ && p.y <= view_y2_;
+}
+
+// --- Pixel operations ------------------------------------------------------------------------
+
+Point Display::take_point(Point logical, int colour) {
+  const Point pixel = screen_point(logical);
+  pen_ = pixel;
+  logical_pen_ = logical;
+  drawing_colour_ = colour;
+  turtle_.frac_x = 128;
+  turtle_.frac_y = 128;
+  return pixel;
+}
+
+void Display::put_pixel(int x, int y, int c) {
+  if (mode_ != 12 || !in_view({x, y})) return;
+  pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(c);
+}
+
+void Display::paint_rectangle(int x1, int y1, int x2, int y2, int c) {
+  if (mode_ != 12) return;
+  const int left = std::max(std::min(x1, x2), view_x1_);
+  const int right = std::min(std::max(x1, x2), view_x2_);
+  const int top = std::max(std::min(y1, y2), view_y1_);
+  const int bottom = std::min(std::max(y1, y2), view_y2_);
+  for (int y = top; y <= bottom; ++y) {
+    const auto row = pixels_.begin() + y * kScreenWidth;
+    std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(c));
+  }
+}
+
+void Display::rasterise_line(Point a, Point b, int c) {
+  const int dx = std::abs(b.x - a.x);
+  const int dy = -std::abs(b.y - a.y);
+  const int sx = a.x < b.x ? 1 : -1;
+  const int sy = a.y < b.y ? 1 : -1;
+  int err = dx + dy;
+  for (Point p = a;;) {
+    put_pixel(p.x, p.y, c);
+    if (p == b) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      p.x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      p.y += sy;
+    }
+  }
+}
+
+void Display::plot_point(Point p, std::optional<int> colour) {
+  const int c = colour_index(colour.value_or(foreground_));
+  const Point pixel = take_point(p, c);
+  put_pixel(pixel.x, pixel.y, c);
+  changed();
+}
+
+void Display::draw_line(std::optional<Point> from, Point to, std::optional<int> colour) {
+  const int c = colour_index(colour.value_or(foreground_));
+  const Point a = from ? screen_point(*from) : pen_;
+  const Point b = take_point(to, c);
+  rasterise_line(a, b, c);
+  changed();
+}
+
+void Display::draw_box(std::optional<Point> from, Point to, std::optional<int> colour) {
+  const int c = colour_index(colour.value_or(foreground_));
+  const Point a = from ? screen_point(*from) : pen_;
+  const Point b = take_point(to, c);
+  rasterise_line({a.x, a.y}, {b.x, a.y}, c);
+  rasterise_line({b.x, a.y}, {b.x, b.y}, c);
+  rasterise_line({b.x, b.y}, {a.x, b.y}, c);
+  rasterise_line({a.x, b.y}, {a.x, a.y}, c);
+  changed();
+}
+
+void Display::fill_box(std::optional<Point> from, Point to, std::optional<int> colour) {
+  const int c = colour_index(colour.value_or(foreground_));
+  const Point a = from ? screen_point(*from) : pen_;
+  const Point b = take_point(to, c);
+  paint_rectangle(a.x, a.y, b.x, b.y, c);
+  changed();
+}
+
+void Display::line_pixels(Point a, Point b, int colour) {
+  drawing_colour_ = colour_index(colour);
+  rasterise_line(a, b, drawing_colour_);
+  changed();
+}
+
+int Display::fill_region(Point seed, int fill, std::optional<int> border) {
+  const int f = colour_index(fill);
+  const Point pixel = take_point(seed, f);
+  return fill_pixels(pixel, f, border.value_or(f));
+}
+
+// The flood fill paints whole row spans and scans the rows above and below each one, first in,
+// first out, from a ring of fixed size, so no fill can recurse or grow memory without bound.
+int Display::fill_pixels(Point seed, int fill, int border) {
+  fill = colour_index(fill);
+  border = colour_index(border);
+  drawing_colour_ = fill;
+  if (mode_ != 12) return kIllegalFunctionCall;
+  if (!in_view(seed) || pixel(seed.x, seed.y) == border) return 0;
+  changed();
+
+  const auto fill_byte = static_cast<std::uint8_t>(fill);
+  const auto border_byte = static_cast<std::uint8_t>(border);
+  auto row_of = [this](int y) {
+    return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  };
+  // The non-border run through x, painted; true when it held a pixel not of the fill colour.
+  auto paint_run = [&](std::uint8_t* row, int x, int& left, int& right) {
+    left = x;
+    while (left > view_x1_ && row[left - 1] != border_byte) --left;
+    right = x;
+    while (right < view_x2_ && row[right + 1] != border_byte) ++right;
+    bool fresh = false;
+    for (int i = left; i <= right; ++i) {
+      fresh = fresh || row[i] != fill_byte;
+      row[i] = fill_byte;
+    }
+    return fresh;
+  };
+
+  const std::size_t capacity = fill_queue_.size();
+  std::size_t head = 0;
+  std::size_t count = 0;
+  auto push = [&](int y, int x1, int x2) {
+    if (count == capacity) return false;
+    fill_queue_[(head + count) % capacity] = {
+        static_cast<std::int16_t>(y), static_cast<std::int16_t>(x1), static_cast<std::int16_t>(x2)};
+    ++count;
+    return true;
+  };
+
+  int left = 0;
+  int right = 0;
+  paint_run(row_of(seed.y), seed.x, left, right);
+  if (!push(seed.y, left, right)) return kOutOfMemory;
+  while (count > 0) {
+    const Span span = fill_queue_[head];
+    head = (head + 1) % capacity;
+    --count;
+    for (const int y : {span.y - 1, span.y + 1}) {
+      if (y < view_y1_ || y > view_y2_) continue;
+      std::uint8_t* row = row_of(y);
+      for (int x = span.x1; x <= span.x2; ++x) {
+        if (row[x] == border_byte) continue;
+        if (paint_run(row, x, left, right) && !push(y, left, right)) return kOutOfMemory;
+        x = right;
+      }
+    }
+  }
+  return 0;
+}
+
+void Display::clear_view() {
+  if (mode_ == 12) {
+    paint_rectangle(view_x1_, view_y1_, view_x2_, view_y2_, 0);
+  } else {
+    cells_.fill({' ', attribute()});
+  }
+  reset_pen_and_turtle();
+  changed();
+}
+
+void Display::clear_screen() {
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  cells_.fill({' ', attribute()});
+  text_row_ = 1;
+  text_column_ = 1;
+  changed();
+}
+
+// --- Colours and text ------------------------------------------------------------------------
+
+void Display::set_colour(int foreground) { foreground_ = colour_index(foreground); }
+
+void Display::set_colour(int foreground, int background) {
+  foreground_ = colour_index(foreground);
+  background_ = background & 7;
+}
+
+std::uint8_t Display::attribute() const {
+  return static_cast<std::uint8_t>(background_ << 4 | foreground_);
+}
+
+void Display::set_text_position(int row, int column) {
+  text_row_ = std::clamp(row, 1, text_rows());
+  text_column_ = std::clamp(column, 1, kTextColumns);
+}
+
+void Display::write_text(std::string_view text, bool line_end) {
+  for (const char c : text) put_text_character(static_cast<std::uint8_t>(c));
+  if (line_end) text_line_end();
+  changed();
+}
+
+void Display::write_formatted_number(int n) {
+  const std::string digits = std::to_string(n);
+  if (digits.size() <= 2) {
+    write_text(std::string(2 - digits.size(), ' ') + digits, false);
+  } else {
+    write_text("%" + digits, false);
+  }
+}
+
+void Display::write_spaces(int n) {
+  if (n > 0) write_text(std::string(static_cast<std::size_t>(n), ' '), false);
+}
+
+void Display::put_text_character(std::uint8_t c) {
+  if (text_column_ > kTextColumns) text_line_end();
+  if (mode_ == 0) {
+    cells_[static_cast<std::size_t>((text_row_ - 1) * kTextColumns + text_column_ - 1)] = {
+        c, attribute()};
+  } else {
+    const auto glyph = glyph_rows(c);
+    const auto fg = static_cast<std::uint8_t>(foreground_);
+    const int x0 = (text_column_ - 1) * kCellWidth;
+    for (int i = 0; i < kCellHeight; ++i) {
+      std::uint8_t* row =
+          pixels_.data() +
+          static_cast<std::size_t>((text_row_ - 1) * kCellHeight + i) * kScreenWidth;
+      for (int b = 0; b < kCellWidth; ++b) {
+        row[x0 + b] = (glyph[static_cast<std::size_t>(i)] & (0x80 >> b)) != 0 ? fg : 0;
+      }
+    }
+  }
+  ++text_column_;
+}
+
+void Display::text_line_end() {
+  text_column_ = 1;
+  if (text_row_ < text_rows()) {
+    ++text_row_;
+  } else {
+    scroll_text();
+  }
+}
+
+void Display::scroll_text() {
+  if (mode_ == 0) {
+    std::copy(cells_.begin() + kTextColumns, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - kTextColumns, cells_.end(), kBlankCell);
+  } else {
+    constexpr auto kRowBytes = static_cast<std::ptrdiff_t>(kCellHeight) * kScreenWidth;
+    std::copy(pixels_.begin() + kRowBytes, pixels_.end(), pixels_.begin());
+    std::fill(pixels_.end() - kRowBytes, pixels_.end(), 0);
+  }
+}
+
+// --- What the screen shows -------------------------------------------------------------------
+
+TextCell Display::text_cell(int row, int column) const {
+  if (row < 1 || row > kTextModeRows || column < 1 || column > kTextColumns) return kBlankCell;
+  return cells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
+}
+
+std::vector<std::uint8_t> Display::frame() const {
+  if (mode_ != 0) return pixels_;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(kScreenWidth * frame_height()));
+  for (int y = 0; y < frame_height(); ++y) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const TextCell cell =
+          cells_[static_cast<std::size_t>(y / kCellHeight * kTextColumns + column)];
+      const std::uint8_t bits =
+          glyph_rows(cell.character)[static_cast<std::size_t>(y % kCellHeight)];
+      const auto fg = static_cast<std::uint8_t>(cell.attribute & 0x0F);
+      const auto bg = static_cast<std::uint8_t>(cell.attribute >> 4 & 0x07);
+      for (int b = 0; b < kCellWidth; ++b) {
+        out[static_cast<std::size_t>(y * kScreenWidth + column * kCellWidth + b)] =
+            (bits & (0x80 >> b)) != 0 ? fg : bg;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace vemla::platform

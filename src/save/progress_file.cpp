@@ -1,0 +1,74 @@
+#include "save/progress_file.hpp"
+
+#include <charconv>
+#include <string>
+
+namespace vemla::save {
+namespace {
+
+// What a byte of the progress line puts in its cell. The game writes only capitals and the
+// empty-cell byte; a lower-case letter is taken as its capital and anything else as empty, so
+// that a damaged file can never bring a character the board has no glyph for.
+char cell_letter(unsigned char byte) {
+  if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte);
+  if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
+  return 0;
+}
+
+// The cursor cell from the text of the second line; outside 1..125 (or no number) it is cell 1.
+int cursor_cell_from(std::string_view text) {
+  std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return 1;
+  text.remove_prefix(start);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || value < 1 || value > puzzle::kCellCount) return 1;
+  (void)end;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Progress> read_progress(platform::Files& files, std::string_view name) {
+  int open_error = files.open_for_reading(name);
+  if (open_error == platform::kBadFileNumber || open_error == platform::kFileNotFound ||
+      open_error == platform::kBadFileName) {
+    return std::nullopt;
+  }
+  std::string line;
+  int cursor = 0;
+  files.read_line(line);
+  // A file written with bare LF line ends comes back as one line; split it at the first LF.
+  std::string second;
+  if (std::size_t lf = line.find('\n'); lf != std::string::npos) {
+    second = line.substr(lf + 1);
+    line.resize(lf);
+  } else if (files.read_integer(cursor) != 0) {
+    cursor = 0;
+  }
+  files.close();
+
+  Progress progress;
+  progress.cursor_cell = second.empty() ? (cursor >= 1 && cursor <= puzzle::kCellCount ? cursor : 1)
+                                        : cursor_cell_from(second);
+  // A line shorter than 125 bytes leaves the remaining cells empty; bytes past 125 are ignored.
+  for (std::size_t k = 0; k < progress.letters.size() && k < line.size(); ++k) {
+    progress.letters[k] = cell_letter(static_cast<unsigned char>(line[k]));
+    if (progress.letters[k] != 0) progress.letters_found = true;
+  }
+  return progress;
+}
+
+int write_progress(platform::Files& files, std::string_view name, const puzzle::Board& board) {
+  std::string line(puzzle::kCellCount, static_cast<char>(kEmptyCellByte));
+  for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
+    if (char c = board.letter(cell); c != 0) line[static_cast<std::size_t>(cell - 1)] = c;
+  }
+  int error = files.open_for_writing(name);
+  if (int e = files.write_line(line); error == 0) error = e;
+  if (int e = files.write_integer(board.current_cell); error == 0) error = e;
+  if (int e = files.close(); error == 0) error = e;
+  return error;
+}
+
+}  // namespace vemla::save

@@ -1,0 +1,117 @@
+#include "platform/image.hpp"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/display.hpp"
+
+namespace vemla::platform {
+namespace {
+
+class ImageFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("vemla_image_test_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  static std::string read_all(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path dir;
+};
+
+// A screen with a few known pixels.
+Display sample_screen() {
+  Display d;
+  d.plot_point({0, 0}, 15);
+  d.plot_point({639, 0}, 4);
+  d.plot_point({5, 479}, 9);
+  d.fill_box(Point{100, 100}, {101, 101}, 14);
+  return d;
+}
+
+TEST_F(ImageFiles, PgmIsTheHeaderAndOneIndexBytePerPixel) {
+  const Display d = sample_screen();
+  const auto path = dir / "screen.pgm";
+  ASSERT_EQ(write_pgm(path, d.frame(), 640, 480), "");
+  const std::string bytes = read_all(path);
+  const std::string header = "P5\n640 480\n15\n";
+  ASSERT_EQ(bytes.size(), header.size() + 640 * 480);
+  EXPECT_EQ(bytes.substr(0, header.size()), header);
+  auto at = [&](int x, int y) {
+    return int{static_cast<unsigned char>(bytes[header.size() + y * 640 + x])};
+  };
+  EXPECT_EQ(at(0, 0), 15);
+  EXPECT_EQ(at(639, 0), 4);
+  EXPECT_EQ(at(5, 479), 9);
+  EXPECT_EQ(at(101, 101), 14);
+  EXPECT_EQ(at(1, 0), 0);
+}
+
+TEST_F(ImageFiles, TextScreenPgmIs640By400) {
+  Display d;
+  d.set_screen_mode(0);
+  d.set_colour(15, 1);
+  d.write_text("\xDB", false);
+  const auto path = dir / "text.pgm";
+  ASSERT_EQ(write_pgm(path, d.frame(), 640, d.frame_height()), "");
+  const std::string bytes = read_all(path);
+  const std::string header = "P5\n640 400\n15\n";
+  ASSERT_EQ(bytes.size(), header.size() + 640 * 400);
+  EXPECT_EQ(bytes.substr(0, header.size()), header);
+  EXPECT_EQ(bytes[header.size()], 15);
+  EXPECT_EQ(bytes[header.size() + 8], 0);
+}
+
+TEST_F(ImageFiles, PngReadsBackInThePaletteColours) {
+  const Display d = sample_screen();
+  const auto path = dir / "screen.png";
+  ASSERT_EQ(write_png(path, d.frame(), 640, 480), "");
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+  EXPECT_EQ(image.width, 640U);
+  EXPECT_EQ(image.height, 480U);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;
+  auto colour = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 3;
+    return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
+  };
+  EXPECT_EQ(colour(0, 0), 0xFFFFFFU);
+  EXPECT_EQ(colour(639, 0), 0xAA0000U);
+  EXPECT_EQ(colour(5, 479), 0x5555FFU);
+  EXPECT_EQ(colour(100, 100), 0xFFFF55U);
+  EXPECT_EQ(colour(1, 0), 0x000000U);
+}
+
+TEST_F(ImageFiles, FailuresNameTheFileAndTheReason) {
+  const Display d;
+  const auto path = dir / "no such folder" / "screen";
+  for (const std::string& message :
+       {write_pgm(path, d.frame(), 640, 480), write_png(path, d.frame(), 640, 480)}) {
+    EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+  }
+  const std::string wrong_size = write_pgm(dir / "small.pgm", d.frame(), 640, 400);
+  EXPECT_NE(wrong_size.find("small.pgm"), std::string::npos) << wrong_size;
+  EXPECT_FALSE(std::filesystem::exists(dir / "small.pgm"));
+}
+
+}  // namespace
+}  // namespace vemla::platform

@@ -1,0 +1,143 @@
+// The progress file: its exact bytes, and what the restore makes of files not in that form.
+#include "save/progress_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace vemla::save {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgressFile : ::testing::Test {
+  fs::path dir;
+  std::optional<platform::Files> storage;
+  platform::Files& files() { return *storage; }
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vemla-progress-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    storage.emplace(dir);
+    storage->arm_error_trap();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string file_bytes() {
+    std::ifstream in(dir / "vemla8.sav", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void put_file(const std::string& bytes) {
+    std::ofstream(dir / "vemla8.sav", std::ios::binary) << bytes;
+  }
+};
+
+std::string empty_line() { return std::string(125, '\xFF'); }
+
+TEST_F(ProgressFile, WritesTheTwoLinesByteForByte) {
+  puzzle::Board board;
+  board.set_letter(3, 'A');
+  board.current_cell = 125;
+  ASSERT_EQ(write_progress(files(), "vemla8.sav", board), 0);
+  std::string expected = "\xFF\xFF" "A" + std::string(122, '\xFF') + "\r\n 125 \r\n";
+  EXPECT_EQ(file_bytes(), expected);
+}
+
+TEST_F(ProgressFile, LengthFollowsTheCursorCellsDigits) {
+  struct Case {
+    int cell;
+    std::size_t size;
+    std::string tail;
+  };
+  for (const Case& c : {Case{7, 132, " 7 \r\n"}, Case{10, 133, " 10 \r\n"},
+                        Case{99, 133, " 99 \r\n"}, Case{100, 134, " 100 \r\n"}}) {
+    puzzle::Board board;
+    board.current_cell = c.cell;
+    ASSERT_EQ(write_progress(files(), "vemla8.sav", board), 0);
+    const std::string bytes = file_bytes();
+    SCOPED_TRACE("cursor cell " + std::to_string(c.cell));
+    EXPECT_EQ(bytes.size(), c.size);
+    EXPECT_EQ(bytes.substr(0, 127), empty_line() + "\r\n");
+    EXPECT_EQ(bytes.substr(127), c.tail);
+  }
+}
+
+TEST_F(ProgressFile, SaveThenRestoreGivesTheSameGame) {
+  puzzle::Board board;
+  for (int cell = 1; cell <= 125; cell += 3) board.set_letter(cell, static_cast<char>('A' + cell % 26));
+  board.current_cell = 64;
+  ASSERT_EQ(write_progress(files(), "vemla8.sav", board), 0);
+  auto progress = read_progress(files(), "vemla8.sav");
+  ASSERT_TRUE(progress.has_value());
+  EXPECT_EQ(progress->letters, board.letters);
+  EXPECT_EQ(progress->cursor_cell, 64);
+  EXPECT_TRUE(progress->letters_found);
+}
+
+TEST_F(ProgressFile, NoFileIsNothingToRestore) {
+  EXPECT_FALSE(read_progress(files(), "vemla8.sav").has_value());
+  EXPECT_EQ(files().error_code(), platform::kFileNotFound);
+}
+
+// Files that the game never writes. Each must leave every cell empty or one capital and the
+// cursor on a cell; the comment of each case says what we decided.
+TEST_F(ProgressFile, FilesNotInTheGamesFormAreReadSafely) {
+  const std::string letters_a = "A" + std::string(124, '\xFF');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool letters_found;
+    char cell1;     // the letter that lands in cell 1
+    char cell125;   // and in cell 125
+    int cursor;
+  };
+  const Case cases[] = {
+      {"the game's own form", letters_a + "\r\n 9 \r\n", true, 'A', 0, 9},
+      {"an empty file has no letters", "", false, 0, 0, 1},
+      {"only empty cells", empty_line() + "\r\n 77 \r\n", false, 0, 0, 77},
+      {"a short line leaves the rest empty", "AB\r\n 2 \r\n", true, 'A', 0, 2},
+      {"a long line is cut at 125 cells", std::string(130, 'Z') + "\r\n 5 \r\n", true, 'Z', 'Z', 5},
+      {"lower case is taken as its capital", "q" + std::string(123, '\xFF') + "x\r\n 3 \r\n", true,
+       'Q', 'X', 3},
+      {"other bytes are empty cells", "1" + std::string(123, ' ') + "\x01\r\n 4 \r\n", false, 0, 0,
+       4},
+      {"no second line puts the cursor on cell 1", letters_a + "\r\n", true, 'A', 0, 1},
+      {"a second line that is no number", letters_a + "\r\nabc\r\n", true, 'A', 0, 1},
+      {"a cursor cell of 0", letters_a + "\r\n 0 \r\n", true, 'A', 0, 1},
+      {"a cursor cell past 125", letters_a + "\r\n 126 \r\n", true, 'A', 0, 1},
+      {"a negative cursor cell", letters_a + "\r\n-5 \r\n", true, 'A', 0, 1},
+      {"a cursor cell that overflows", letters_a + "\r\n 99999 \r\n", true, 'A', 0, 1},
+      {"bare LF line ends", letters_a + "\n 12 \n", true, 'A', 0, 12},
+      {"no line ends at all", letters_a, true, 'A', 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_file(c.bytes);
+    auto progress = read_progress(files(), "vemla8.sav");
+    ASSERT_TRUE(progress.has_value());
+    EXPECT_EQ(progress->letters_found, c.letters_found);
+    EXPECT_EQ(progress->letters[0], c.cell1);
+    EXPECT_EQ(progress->letters[124], c.cell125);
+    EXPECT_EQ(progress->cursor_cell, c.cursor);
+    for (char letter : progress->letters) EXPECT_TRUE(letter == 0 || (letter >= 'A' && letter <= 'Z'));
+  }
+}
+
+TEST_F(ProgressFile, ADirectoryOfThatNameHoldsNoGame) {
+  fs::create_directory(dir / "vemla8.sav");
+  auto progress = read_progress(files(), "vemla8.sav");
+  EXPECT_TRUE(!progress.has_value() || !progress->letters_found);
+  puzzle::Board board;
+  EXPECT_NE(write_progress(files(), "vemla8.sav", board), 0);
+  EXPECT_TRUE(fs::is_directory(dir / "vemla8.sav"));
+}
+
+}  // namespace
+}  // namespace vemla::save
