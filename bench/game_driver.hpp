@@ -76,9 +76,10 @@ class CycleHost : public platform::Host {
 inline constexpr double kKeyTargetUs = 50;
 inline constexpr double kPanelTargetUs = 1000;
 
-// The time an operation should stay under, shown beside its figures and checked by bench/run.
+// The time an operation should stay under, as the label beside its figures ("target 50 us"),
+// which bench/run checks.
 inline void set_target(benchmark::State& state, double microseconds) {
-  state.counters["target_us"] = microseconds;
+  state.SetLabel("target " + std::to_string(static_cast<int>(microseconds)) + " us");
 }
 
 // Plays the game in a fresh directory: the lead-in keys (the title screen's key first) once,
