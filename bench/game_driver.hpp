@@ -92,7 +92,9 @@ inline void play_cycle(benchmark::State& state, std::vector<platform::HostKey> l
   platform::Pc pc(host, dir.path());
   app::Game game(pc);
   const app::RunResult result = game.run();
-  if (result.ended) state.SkipWithError("the game ended inside the cycle");
+  if (result.ended || game.waiting_for() != app::WaitingFor::play) {
+    state.SkipWithError("the cycle did not bring the game back to the command loop");
+  }
   set_target(state, target_us);
 }
 
