@@ -11,6 +11,7 @@ file(MAKE_DIRECTORY ${VEMLA_GENERATED_DIR})
 set(VEMLA_FONT_SOURCE ${VEMLA_GENERATED_DIR}/cp437_font.cpp)
 
 add_executable(cp437_from_unifont ${PROJECT_SOURCE_DIR}/tools/font/cp437_from_unifont.cpp)
+target_include_directories(cp437_from_unifont PRIVATE ${PROJECT_SOURCE_DIR}/src)
 add_custom_command(
   OUTPUT ${VEMLA_FONT_SOURCE}
   COMMAND cp437_from_unifont ${VEMLA_UNIFONT_HEX} ${VEMLA_FONT_SOURCE}

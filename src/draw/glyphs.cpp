@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "draw/command_text.hpp"
+#include "puzzle/cell_place.hpp"
 #include "puzzle/grid.hpp"
 
 namespace vemla::draw {
@@ -59,16 +60,11 @@ constexpr bool starts_follow_the_spacers() {
 }
 static_assert(starts_follow_the_spacers());
 
-// White cells are numbered in reading order over the black-square map; 0 for a black square.
+// The white cell at a grid row and column; 0 for a black square.
 constexpr int cell_at(int row, int column) {
-  int cell = 0;
-  for (int r = 1; r <= row; ++r) {
-    for (int c = 1; c <= puzzle::kGridSize; ++c) {
-      const bool white = puzzle::kBlackSquareMap[static_cast<std::size_t>(r - 1)]
-                                                [static_cast<std::size_t>(c - 1)] == '.';
-      if (white) ++cell;
-      if (r == row && c == column) return white ? cell : 0;
-    }
+  const puzzle::RowCells& cells = puzzle::kRowCells[static_cast<std::size_t>(row - 1)];
+  for (int cell = cells.first_cell; cell <= cells.last_cell; ++cell) {
+    if (puzzle::cell_place(cell).column == column) return cell;
   }
   return 0;
 }

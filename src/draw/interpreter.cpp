@@ -18,7 +18,7 @@ using platform::TurtleState;
 
 constexpr int kGraphicsMode = 12;
 constexpr double kPixelAspect = 1.0;  // mode 12 has square pixels
-// How deep "X" may nest before the interpreter gives up, as the original ran out of stack.
+// How deep "X" may nest: a string that names itself stops with out of memory, not a crash.
 constexpr int kMaxNesting = 16;
 constexpr int kFractionReset = 128;
 
@@ -231,7 +231,7 @@ Number Interpreter::read_number(Reader& r) const {
       ++r.at;
     }
     if (!r.at_end()) {
-      // The original's accumulator takes a fifth digit only when nothing follows it.
+      // A fifth digit is accepted only at the very end of the string.
       if (digits >= 5) return {0, kIllegalFunctionCall};
       if (r.peek() == ';') ++r.at;
     }

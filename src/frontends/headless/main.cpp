@@ -1,1 +1,116 @@
-int main() { return 0; }
+// vemla-headless: the game without a window, driven by a key script, for tests and automation.
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/game.hpp"
+#include "frontends/headless/options.hpp"
+#include "frontends/headless/script_host.hpp"
+#include "frontends/headless/state_json.hpp"
+#include "platform/files.hpp"
+#include "platform/pc.hpp"
+#include "puzzle/puz_export.hpp"
+
+namespace {
+
+using namespace vemla;
+using frontends::headless::Options;
+
+constexpr int kExitFileError = 1;
+constexpr int kExitUsage = 2;
+
+void report(std::string_view message) { std::cerr << "vemla-headless: " << message << '\n'; }
+
+std::string write_text_file(const std::filesystem::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (out) out.close();
+  if (!out) return "cannot write \"" + path.string() + "\"";
+  return "";
+}
+
+std::string make_frames_folder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder)) {
+    return "cannot make the frames folder \"" + folder.string() + "\"" +
+           (error ? " (" + error.message() + ")" : "");
+  }
+  return "";
+}
+
+int run_game(const Options& options) {
+  if (options.frames) {
+    if (std::string error = make_frames_folder(*options.frames); !error.empty()) {
+      report(error);
+      return kExitFileError;
+    }
+  }
+  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
+  platform::Pc pc(host, ".");
+  app::Game game(pc);
+
+  frontends::headless::RunFacts facts;
+  int status = 0;
+  try {
+    facts.result = game.run();
+  } catch (const platform::InputExhausted&) {
+    facts.result = {};
+  } catch (const platform::UntrappedError& error) {
+    // The original stops with the error's message; so does the run, after writing its files.
+    report(std::string(platform::error_message(error.code)));
+    status = kExitFileError;
+  }
+  if (facts.result.ended && status == 0) status = facts.result.exit_status.value_or(0);
+  facts.keys_used = host.keys_used();
+  facts.keys_total = host.keys_total();
+
+  std::vector<std::string> errors{host.frame_error()};
+  if (host.frame_error().empty()) errors.push_back(host.write_last_frame(pc.display));
+  if (options.frame)
+    errors.push_back(frontends::headless::write_screen_pgm(*options.frame, pc.display));
+  if (options.png)
+    errors.push_back(frontends::headless::write_screen_png(*options.png, pc.display));
+  if (options.state) {
+    errors.push_back(write_text_file(*options.state, frontends::headless::state_json(game, facts)));
+  }
+  for (const std::string& error : errors) {
+    if (error.empty()) continue;
+    report(error);
+    status = kExitFileError;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit then fails the write instead of killing the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const frontends::headless::ParsedOptions parsed = frontends::headless::parse_options(arguments);
+  if (!parsed.error.empty()) {
+    report(parsed.error);
+    std::cerr << frontends::headless::usage_line() << "Try vemla-headless --help.\n";
+    return kExitUsage;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::cout << frontends::headless::usage_line() << '\n' << frontends::headless::help_text();
+    return 0;
+  }
+  if (options.export_puz) {
+    if (std::string error = puzzle::write_puz_file(*options.export_puz); !error.empty()) {
+      report(error);
+      return kExitFileError;
+    }
+    return 0;
+  }
+  return run_game(options);
+}

@@ -1,0 +1,56 @@
+// The game's window: shows the emulated screen, sharp and 4:3, and hands over the keys typed.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display.hpp"
+#include "platform/host.hpp"
+
+namespace vemla::frontends::sdl {
+
+class WindowHost : public platform::Host {
+ public:
+  WindowHost() = default;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+  ~WindowHost() override;
+
+  // Opens the window; returns "" or what went wrong.
+  std::string open();
+
+  std::optional<platform::HostKey> next_key(const platform::Display& screen, bool wait) override;
+  bool num_lock_at_start() const override;
+
+  // Forgets the keys typed ahead, so that the last answer's key repeat does not end the
+  // farewell screen as soon as it appears.
+  void drop_typed_ahead();
+
+ private:
+  struct SdlDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  };
+
+  void handle(const SDL_Event& event, const platform::Display& screen);
+  void upload(const platform::Display& screen);
+  void present();
+  void toggle_fullscreen();
+
+  bool video_ = false;
+  std::unique_ptr<SDL_Window, SdlDeleter> window_;
+  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+  std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+  std::optional<std::uint64_t> uploaded_generation_;
+  int uploaded_height_ = platform::kScreenHeight;
+  std::deque<platform::HostKey> pending_;
+  bool after_keypad_press_ = false;
+};
+
+}  // namespace vemla::frontends::sdl

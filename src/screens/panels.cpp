@@ -1,0 +1,129 @@
+#include <array>
+#include <string_view>
+
+#include "screens/screens.hpp"
+
+namespace vemla::screens {
+
+namespace {
+
+using platform::Point;
+
+constexpr int kKeyColour = 14;
+constexpr int kHelpColour = 7;
+
+struct Piece {
+  int colour;
+  std::string_view text;
+};
+using HelpRow = std::array<Piece, 5>;  // unused pieces are empty
+
+// The key help, text rows 23 to 29 from column 45: 35 cells a row, the keys in yellow.
+// clang-format off
+constexpr std::array<HelpRow, 7> kHelpRows{{
+    {{{kHelpColour, " Use ArrowKeys "}, {kKeyColour, "\x1B\x18\x19\x1A"},
+      {kHelpColour, " To Move Cursor "}}},
+    {{{kHelpColour, "    Type/Re-type Any Character     "}}},
+    {{{kHelpColour, "    "}, {kKeyColour, "Spacebar"}, {kHelpColour, " To Erase Character    "}}},
+    {{{kHelpColour, "         "}, {kKeyColour, "+"}, {kHelpColour, " Or "}, {kKeyColour, "-"},
+      {kHelpColour, " For Clues          "}}},
+    {{{kHelpColour, "   "}, {kKeyColour, "["}, {kHelpColour, " or "}, {kKeyColour, "]"},
+      {kHelpColour, " To Toggle Across/Down    "}}},
+    {{{kHelpColour, "      "}, {kKeyColour, "\\"}, {kHelpColour, " or "}, {kKeyColour, "/"},
+      {kHelpColour, " To See Solution       "}}},
+    {{{kHelpColour, "             "}, {kKeyColour, "Esc"}, {kHelpColour, " To Quit           "}}},
+}};
+// clang-format on
+constexpr int kHelpFirstRow = 23;
+
+struct FrameRow {
+  int row;
+  std::string_view text;
+};
+
+// The two clue-box frames in code page 437, 40 cells a row from column 2:
+// " ╔══╦════════╡Across╞═════════════════╗ " over " ║  ║ ... ║ " over " ╚══╩═══...═══╝ ".
+constexpr std::string_view kFrameMiddle = " \xBA  \xBA                                 \xBA ";
+constexpr std::string_view kFrameBottom =
+    " \xC8\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC ";
+constexpr std::array<FrameRow, 6> kClueBoxFrames{{
+    {23,
+     " \xC9\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB5"
+     "Across"
+     "\xC6\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB "},
+    {24, kFrameMiddle},
+    {25, kFrameBottom},
+    {27,
+     " \xC9\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB5"
+     "Down"
+     "\xC6\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB "},
+    {28, kFrameMiddle},
+    {29, kFrameBottom},
+}};
+
+constexpr std::size_t kShadeWidth = 32;
+constexpr auto kShadeRow = [] {
+  std::array<char, kShadeWidth> row{};
+  row.fill('\xB2');
+  return row;
+}();
+
+// The advertisement, text rows 7 to 20 from column 49, 26 cells a row.
+constexpr std::array<std::string_view, 14> kAdvertisementRows{{
+    "                          ",
+    "        ATTENTION         ",
+    "   MARKETING EXECUTIVES   ",
+    "           Your           ",
+    "       Company's Ad       ",
+    "       In This Spot       ",
+    "        Will Echo         ",
+    "     Around The World     ",
+    "   For Info, e-Mail to:   ",
+    "        Ambrelquist       ",
+    " info@ambrelquist.example ",
+    " Or Snail-Mail To Address ",
+    "  Shown At End Of Vemla   ",
+    "                          ",
+}};
+constexpr int kAdvertisementFirstRow = 7;
+
+}  // namespace
+
+void draw_help_panel(platform::Display& display) {
+  int row = kHelpFirstRow;
+  for (const HelpRow& pieces : kHelpRows) {
+    display.set_text_position(row++, 45);
+    for (const Piece& piece : pieces) {
+      if (piece.text.empty()) continue;
+      display.set_colour(piece.colour);
+      display.write_text(piece.text, false);
+    }
+  }
+  display.set_colour(2);
+  for (const FrameRow& frame : kClueBoxFrames) {
+    display.set_text_position(frame.row, 2);
+    display.write_text(frame.text, false);
+  }
+}
+
+void draw_advertisement_panel(platform::Display& display) {
+  display.draw_box(Point{352, 15}, {630, 328}, 4);
+  display.draw_box(Point{353, 16}, {629, 327}, 4);
+  display.fill_region({360, 20}, 2, 4);
+
+  display.set_colour(2);
+  for (int row = 6; row <= 21; ++row) {
+    display.set_text_position(row, 46);
+    display.write_text({kShadeRow.data(), kShadeRow.size()}, false);
+  }
+  display.set_colour(14);
+  int row = kAdvertisementFirstRow;
+  for (std::string_view text : kAdvertisementRows) {
+    display.set_text_position(row++, 49);
+    display.write_text(text, false);
+  }
+  display.plot_point({500, 10});
+}
+
+}  // namespace vemla::screens

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The real window under a virtual X server: typed keys give the picture that vemla-headless
+# gives for the same keys, at a whole-number scale, and quitting saves and exits 0.
+# Needs the Debian packages xvfb, xdotool and imagemagick.
+set -u
+
+headless=${1:?usage: window_test.sh VEMLA_HEADLESS VEMLA}
+window=${2:-}
+
+skip() {
+  # CI installs everything, so there a missing piece is a failure, not a skip.
+  if [ "${CI:-}" = true ]; then
+    echo "FAIL: $1"
+    exit 1
+  fi
+  echo "SKIP: $1"
+  exit 77
+}
+[ -n "$window" ] || skip "vemla was not built (configured with VEMLA_WINDOW=OFF)"
+for tool in Xvfb xdotool import convert compare timeout; do
+  command -v "$tool" >/dev/null || skip "$tool is missing (apt-get install xvfb xdotool imagemagick)"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-window.XXXXXX")
+xvfb_pid=""
+vemla_pid=""
+cleanup() {
+  [ -n "$vemla_pid" ] && kill "$vemla_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  # Keep the pictures for a look when the test fails.
+  keep="${TMPDIR:-/tmp}/vemla-window-failure"
+  rm -rf "$keep" && cp -r "$work" "$keep" && echo "pictures kept in $keep"
+  exit 1
+}
+
+# A free display number from the server itself.
+mkdir -p "$work/game" "$work/headless"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Starts vemla in the game folder and waits for its window. Job control keeps SIGINT from being
+# ignored in the background job, as a shell would otherwise do.
+start_vemla() {
+  set -m
+  (cd "$work/game" && exec "$window") >"$work/vemla.out" 2>&1 &
+  vemla_pid=$!
+  set +m
+  window_id=$(timeout 20 xdotool search --sync --pid "$vemla_pid" 2>/dev/null | head -n1)
+  [ -n "$window_id" ] || fail "no window of vemla within 20 s: $(cat "$work/vemla.out")"
+  timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+}
+
+# Waits at most 10 s for vemla to end, and checks its exit status.
+expect_exit() {
+  local status=$1 after=$2 found
+  for _ in $(seq 100); do
+    kill -0 "$vemla_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$vemla_pid" 2>/dev/null && fail "vemla still runs 10 s after $after"
+  wait "$vemla_pid"
+  found=$?
+  vemla_pid=""
+  [ "$found" = "$status" ] || fail "vemla exited with $found after $after: $(cat "$work/vemla.out")"
+}
+
+start_vemla
+
+eval "$(xdotool getwindowgeometry --shell "$window_id")"
+# 1280x1024 fits the 640x480 picture twice over, and no more.
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 1280x960"
+
+# Compares the window, brought down to 640x480, with the headless picture after KEYS (text-mode
+# pictures are 640x400, centred on black). Retries while the window catches up with the keys.
+expect_picture() {
+  local name=$1 keys=$2 found="" tries
+  (cd "$work/headless" && "$headless" --keys "$keys" --png "$work/$name.headless.png") ||
+    fail "vemla-headless --keys '$keys' failed"
+  convert "$work/$name.headless.png" -background black -gravity center -extent 640x480 \
+    "$work/$name.expected.png" || fail "convert failed on the headless picture"
+  for tries in $(seq 40); do
+    if timeout 10 import -window "$window_id" "$work/$name.window.png" 2>/dev/null &&
+      convert "$work/$name.window.png" -sample 640x480! "$work/$name.small.png"; then
+      found=$(compare -metric AE "$work/$name.small.png" "$work/$name.expected.png" \
+        "$work/$name.diff.png" 2>&1)
+      [ "$found" = 0 ] && return 0
+    fi
+    sleep 0.25
+  done
+  fail "$name: after keys '$keys' the window differs from vemla-headless in ${found:-?} pixels" \
+    "(see $name.diff.png)"
+}
+
+expect_picture title ""
+
+timeout 10 xdotool type --delay 40 "xab" || fail "xdotool type"
+timeout 10 xdotool key --delay 40 Right || fail "xdotool key"
+timeout 10 xdotool type --delay 40 "c" || fail "xdotool type"
+timeout 10 xdotool key --delay 40 KP_Down || fail "xdotool key"
+expect_picture play "xab{Right}c{Kp2}"
+
+# Sharp: every screen pixel is one of a 2x2 block of the same colour.
+convert "$work/play.small.png" -sample 1280x960! "$work/play.big.png"
+blocks=$(compare -metric AE "$work/play.big.png" "$work/play.window.png" null: 2>&1)
+[ "$blocks" = 0 ] || fail "the window is not a sharp 2x scale of its picture ($blocks pixels off)"
+
+timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
+timeout 10 xdotool type --delay 40 "y" || fail "xdotool type"
+expect_picture farewell "xab{Right}c{Kp2}{Esc}y"
+kill -0 "$vemla_pid" 2>/dev/null || fail "vemla left before a key on the farewell screen"
+
+timeout 10 xdotool key space || fail "xdotool key"
+expect_exit 0 "a key on the farewell screen"
+[ -f "$work/game/vemla8.sav" ] || fail "vemla8.sav was not written"
+cmp "$work/game/vemla8.sav" "$work/headless/vemla8.sav" ||
+  fail "vemla8.sav differs from the headless one after the same keys"
+
+# SIGINT is a close request: during play it asks to save, as Esc does; a second one at the
+# question ends the program without saving.
+rm -f "$work/game/vemla8.sav" "$work/headless/vemla8.sav"
+start_vemla
+timeout 10 xdotool type --delay 40 "xq" || fail "xdotool type"
+expect_picture play-q "xq"
+kill -INT "$vemla_pid"
+expect_picture save-prompt "xq{Close}"
+kill -INT "$vemla_pid"
+expect_exit 0 "a second SIGINT at the save prompt"
+[ -f "$work/game/vemla8.sav" ] && fail "vemla8.sav was written after closing at the save prompt"
+
+# SIGTERM too; on the title screen it ends the program at once.
+start_vemla
+expect_picture title ""
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM on the title screen"
+
+# Without a display: one line that names the problem and the headless tool, and status 1.
+message=$(cd "$work/game" && DISPLAY= SDL_VIDEODRIVER=x11 timeout 20 "$window" 2>&1)
+status=$?
+[ "$status" = 1 ] || fail "without a display vemla exited with $status, expected 1"
+[ "$(printf '%s\n' "$message" | wc -l)" = 1 ] && [[ "$message" == *vemla-headless* ]] ||
+  fail "without a display vemla said: $message"
+
+echo "PASS: the window shows what vemla-headless shows (title, play, prompt, farewell), saves as it does, and ends on a key, SIGINT and SIGTERM"
