@@ -53,20 +53,6 @@ puzzle::Board new_board() {
   return board;
 }
 
-// Bytes for a failure message: printable as they are, the rest as \xHH.
-std::string show(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 struct ChildResult {
   int exit_code = -1;  // when it exited
   int signal = 0;      // when a signal ended it
@@ -166,11 +152,11 @@ TEST_F(SaveFaults, ADiskThatFillsUpKeepsTheOldFileOrHasTheNewOneWhole) {
       }
       if (room >= new_file.size()) {
         EXPECT_EQ(code, 0);
-        EXPECT_EQ(show(get()), show(new_file));
+        EXPECT_EQ(get(), new_file);
       } else {
         EXPECT_EQ(code, kDiskFull);
         if (had_file) {
-          EXPECT_EQ(show(get()), show(old_file));
+          EXPECT_EQ(get(), old_file);
         } else {
           EXPECT_FALSE(fs::exists(path()));
         }
@@ -235,7 +221,7 @@ TEST_F(SaveFaults, KilledAtAnySystemCallTheSaveLeavesTheOldFileOrTheNewOneWhole)
     outcomes += outcome;
     SCOPED_TRACE("killed at system call stop " + std::to_string(stop) + " of " +
                  std::to_string(*total));
-    EXPECT_NE(outcome, 'X') << show(found);
+    EXPECT_NE(outcome, 'X') << ::testing::PrintToString(found);
     // A killed save may leave its unfinished temp file beside the progress file, nothing else.
     for (const std::string& name : directory_names(dir_)) {
       EXPECT_TRUE(name == "vemla8.sav" || name == "vemla8.sav.tmp") << name;
@@ -275,10 +261,10 @@ TEST_F(SaveFaults, KilledAfterAnyNumberOfBytesTheOldFileStaysWhole) {
     });
     if (written < new_file.size()) {
       EXPECT_EQ(child.signal, SIGXFSZ);
-      EXPECT_EQ(show(get()), show(old_file));
+      EXPECT_EQ(get(), old_file);
     } else {
       EXPECT_EQ(child.exit_code, 0);
-      EXPECT_EQ(show(get()), show(new_file));
+      EXPECT_EQ(get(), new_file);
     }
     const std::optional<save::Progress> progress = restore();
     ASSERT_TRUE(progress.has_value());
@@ -304,7 +290,7 @@ TEST_F(SaveFaults, ADirectoryWhereTheNewFileGoesFailsTheSaveAndKeepsTheOldFile) 
   put(old_file);
   fs::create_directory(dir_ / "vemla8.sav.tmp");
   EXPECT_NE(save(dir_, new_board()), 0);
-  EXPECT_EQ(show(get()), show(old_file));
+  EXPECT_EQ(get(), old_file);
   EXPECT_TRUE(fs::is_directory(dir_ / "vemla8.sav.tmp"));
 }
 
@@ -344,7 +330,7 @@ TEST_F(SaveFaults, AReadOnlyDirectoryOrFileKeepsTheOldFile) {
     const ChildResult child = as_unprivileged_user([&] { return save(dir_, new_board()); });
     fs::permissions(dir_, kAll);
     EXPECT_EQ(child.exit_code, platform::kPermissionDenied);
-    EXPECT_EQ(show(get()), show(old_file));
+    EXPECT_EQ(get(), old_file);
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
   }
 }
@@ -444,7 +430,7 @@ TEST_F(SaveFaults, AGameNotSavedForAFullDiskTellsThePlayer) {
   expect_told(report);
   EXPECT_NE(report.stderr_text.find(std::strerror(EFBIG)), std::string::npos)
       << report.stderr_text;
-  EXPECT_EQ(show(get()), show(old_file));
+  EXPECT_EQ(get(), old_file);
   EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
 }
 
