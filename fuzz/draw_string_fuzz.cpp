@@ -59,8 +59,8 @@ void draw_any_string(ByteReader in) {
     for (std::size_t i = 0; i < band.size(); ++i) {
       if (band[i] == kOutsideColour) continue;
       require("pixel (" + std::to_string(i % platform::kScreenWidth) + ", " +
-                  std::to_string(i / platform::kScreenWidth) + ") above the board view has colour " +
-                  std::to_string(band[i]),
+                  std::to_string(i / platform::kScreenWidth) +
+                  ") above the board view has colour " + std::to_string(band[i]),
               "draw_command_string");
     }
   }

@@ -30,8 +30,7 @@ inline const std::filesystem::path& game_directory() {
   struct TempDirectory {
     std::filesystem::path path;
     TempDirectory() {
-      std::string pattern =
-          (std::filesystem::temp_directory_path() / "vemla-fuzz-XXXXXX").string();
+      std::string pattern = (std::filesystem::temp_directory_path() / "vemla-fuzz-XXXXXX").string();
       if (::mkdtemp(pattern.data()) == nullptr) {
         std::perror("vemla fuzz: mkdtemp");
         std::abort();
@@ -55,7 +54,8 @@ inline void clear_game_directory() {
 }
 
 inline void put_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string file_bytes(const std::filesystem::path& path) {

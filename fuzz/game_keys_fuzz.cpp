@@ -61,7 +61,8 @@ void play_any_keys(ByteReader in) {
       if (keys[k].kind == platform::HostKey::Kind::num_lock) expected = !expected;
     }
     const bool on = (game.pc().keyboard.read_lock_flags() & platform::kNumLockBit) != 0;
-    if (on != expected) require(std::string("Num Lock ") + (on ? "on" : "off") + " at exit", "game");
+    if (on != expected)
+      require(std::string("Num Lock ") + (on ? "on" : "off") + " at exit", "game");
   }
   // A file that changed holds exactly the game as it ended: the save is whole, never torn.
   const bool exists = std::filesystem::exists(path);

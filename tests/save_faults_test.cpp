@@ -1,14 +1,13 @@
 // The save under faults: a full disk, the process killed at every step, a progress file that
 // cannot be replaced. The old file or the new one is always there whole, and a player whose game
 // was not saved is told so.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -92,9 +91,7 @@ class SaveFaults : public ::testing::Test {
   }
 
   fs::path path() const { return dir_ / testing::kSaveName; }
-  void put(const std::string& bytes) const {
-    std::ofstream(path(), std::ios::binary) << bytes;
-  }
+  void put(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
   std::string get() const {
     std::ifstream in(path(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -161,9 +158,9 @@ TEST_F(SaveFaults, ADiskThatFillsUpKeepsTheOldFileOrHasTheNewOneWhole) {
           EXPECT_FALSE(fs::exists(path()));
         }
       }
-      const std::vector<std::string> expected =
-          had_file || room >= new_file.size() ? std::vector<std::string>{"vemla8.sav"}
-                                              : std::vector<std::string>{};
+      const std::vector<std::string> expected = had_file || room >= new_file.size()
+                                                    ? std::vector<std::string>{"vemla8.sav"}
+                                                    : std::vector<std::string>{};
       EXPECT_EQ(directory_names(dir_), expected);
     }
   }
@@ -314,8 +311,8 @@ TEST_F(SaveFaults, AReadOnlyDirectoryOrFileKeepsTheOldFile) {
   constexpr fs::perms kAll = fs::perms::all;
   constexpr fs::perms kReadOnly =
       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  constexpr fs::perms kReadOnlyDirectory = kReadOnly | fs::perms::owner_exec |
-                                           fs::perms::group_exec | fs::perms::others_exec;
+  constexpr fs::perms kReadOnlyDirectory =
+      kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
   constexpr fs::perms kWritable = fs::perms::owner_read | fs::perms::owner_write |
                                   fs::perms::group_read | fs::perms::group_write |
                                   fs::perms::others_read | fs::perms::others_write;
@@ -428,8 +425,7 @@ TEST_F(SaveFaults, AGameNotSavedForAFullDiskTellsThePlayer) {
     report = play_and_quit(dir_, "R", 'Y');  // R renews the earlier game at the prompt
   }
   expect_told(report);
-  EXPECT_NE(report.stderr_text.find(std::strerror(EFBIG)), std::string::npos)
-      << report.stderr_text;
+  EXPECT_NE(report.stderr_text.find(std::strerror(EFBIG)), std::string::npos) << report.stderr_text;
   EXPECT_EQ(get(), old_file);
   EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
 }
@@ -445,8 +441,7 @@ TEST_F(SaveFaults, AGameNotSavedOverADirectoryTellsThePlayer) {
 // 8 it gave the system's reason.
 int told_in_read_only_directory(const fs::path& dir) {
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read |
-                           fs::perms::others_exec);
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   return as_unprivileged_user([&] {
            const QuitReport report = play_and_quit(dir, "WORD", 'Y');
            int shown = 0;
@@ -478,7 +473,8 @@ TEST_F(SaveFaults, DISABLED_TheLineOnStderrGivesTheReasonTheOpenFailed) {
   EXPECT_NE(report.stderr_text.find(std::strerror(EISDIR)), std::string::npos)
       << report.stderr_text;
   fs::remove(path());
-  EXPECT_EQ(told_in_read_only_directory(dir_) & 8, 8) << "stderr did not say " << std::strerror(EACCES);
+  EXPECT_EQ(told_in_read_only_directory(dir_) & 8, 8)
+      << "stderr did not say " << std::strerror(EACCES);
 }
 
 TEST_F(SaveFaults, ASavedOrUnsavedGameTellsNothing) {

@@ -53,11 +53,16 @@ std::string describe(HostKey key) {
     case Kind::character:
       if (key.code >= 0x20 && key.code < 0x7F) return std::string("'") + char(key.code) + "'";
       return "char " + std::to_string(key.code);
-    case Kind::extended: return "ext " + std::to_string(key.code);
-    case Kind::keypad: return "keypad " + std::to_string(key.code);
-    case Kind::num_lock: return "NumLock";
-    case Kind::caps_lock: return "CapsLock";
-    case Kind::close: return "close";
+    case Kind::extended:
+      return "ext " + std::to_string(key.code);
+    case Kind::keypad:
+      return "keypad " + std::to_string(key.code);
+    case Kind::num_lock:
+      return "NumLock";
+    case Kind::caps_lock:
+      return "CapsLock";
+    case Kind::close:
+      return "close";
   }
   return "?";
 }
@@ -69,7 +74,8 @@ HostKey random_key(std::mt19937& rng) {
                                                 platform::scan::kLeft, platform::scan::kRight};
   constexpr std::string_view kClueKeys = "+-[]";
   const std::uint32_t roll = rng() % 1000;
-  if (roll < 300) return {Kind::character, static_cast<std::uint8_t>((pick(2) ? 'a' : 'A') + pick(26))};
+  if (roll < 300)
+    return {Kind::character, static_cast<std::uint8_t>((pick(2) ? 'a' : 'A') + pick(26))};
   if (roll < 350) return {Kind::character, ' '};
   if (roll < 650) return {Kind::extended, kArrows[pick(4)]};
   if (roll < 730) return {Kind::keypad, pick(16)};
@@ -205,8 +211,8 @@ class SoakHost : public platform::Host {
       }
       const int cell = continued_.value_or(false) ? start.current_cell : 1;
       if (board.current_cell != cell) {
-        return fail("the game starts on cell " + std::to_string(board.current_cell) +
-                    ", not " + std::to_string(cell));
+        return fail("the game starts on cell " + std::to_string(board.current_cell) + ", not " +
+                    std::to_string(cell));
       }
       expected_start_.reset();
     }
@@ -334,22 +340,21 @@ class SoakHost : public platform::Host {
       bool active;
       const std::array<std::string_view, puzzle::kClueCount>& texts;
     };
-    for (const Line& line :
-         {Line{kAcrossRow, clues.across_index, clues.across_number, clues.across_mode(),
-               puzzle::kAcrossClues},
-          Line{kDownRow, clues.down_index, clues.down_number, !clues.across_mode(),
-               puzzle::kDownClues}}) {
+    for (const Line& line : {Line{kAcrossRow, clues.across_index, clues.across_number,
+                                  clues.across_mode(), puzzle::kAcrossClues},
+                             Line{kDownRow, clues.down_index, clues.down_number,
+                                  !clues.across_mode(), puzzle::kDownClues}}) {
       std::string text(line.texts[static_cast<std::size_t>(line.index - 1)]);
       text.resize(kClueTextWidth, ' ');
       std::string number = std::to_string(line.number);
       if (number.size() < 2) number = " " + number;
-      const testing::CellText shown_text = testing::read_text(screen, line.row, kClueTextColumn,
-                                                              kClueTextWidth);
+      const testing::CellText shown_text =
+          testing::read_text(screen, line.row, kClueTextColumn, kClueTextWidth);
       const testing::CellText shown_number =
           testing::read_text(screen, line.row, kClueNumberColumn, 2);
       const int colour = line.active ? kActiveClue : kInactiveClue;
-      if (shown_text.text != text || shown_number.text != number ||
-          shown_text.colour != colour || shown_number.colour != colour) {
+      if (shown_text.text != text || shown_number.text != number || shown_text.colour != colour ||
+          shown_number.colour != colour) {
         return fail("clue box row " + std::to_string(line.row) + " shows \"" + shown_number.text +
                     " " + shown_text.text + "\" in colour " + std::to_string(shown_text.colour) +
                     ", expected \"" + number + " " + text + "\" in " + std::to_string(colour));
@@ -379,8 +384,8 @@ std::string file_bytes(const fs::path& path) {
 TEST(Soak, HundredThousandRandomKeysKeepTheGameSound) {
   std::uint32_t seed = kDefaultSeed;
   if (const char* env = std::getenv("VEMLA_SOAK_SEED")) seed = std::strtoul(env, nullptr, 10);
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (run again with VEMLA_SOAK_SEED=" +
-               std::to_string(seed) + ")");
+  SCOPED_TRACE("seed " + std::to_string(seed) +
+               " (run again with VEMLA_SOAK_SEED=" + std::to_string(seed) + ")");
   const fs::path dir = fs::temp_directory_path() / ("vemla-soak-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -57,12 +57,11 @@ inline std::string clues_fault(const puzzle::ClueSelection& clues) {
     int number;
     const std::array<puzzle::Word, puzzle::kClueCount>& words;
   };
-  for (const List& list : {List{"across", clues.across_index, clues.across_number,
-                                puzzle::kAcrossWords},
-                           List{"down", clues.down_index, clues.down_number, puzzle::kDownWords}}) {
+  for (const List& list :
+       {List{"across", clues.across_index, clues.across_number, puzzle::kAcrossWords},
+        List{"down", clues.down_index, clues.down_number, puzzle::kDownWords}}) {
     if (list.index < 1 || list.index > puzzle::kClueCount) {
-      return std::string(list.name) + " index " + std::to_string(list.index) +
-             " is outside 1..29";
+      return std::string(list.name) + " index " + std::to_string(list.index) + " is outside 1..29";
     }
     const int number = list.words[static_cast<std::size_t>(list.index - 1)].number;
     // 0 only before start-up derived the numbers.
