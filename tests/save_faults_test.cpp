@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -379,9 +380,22 @@ QuitReport play_and_quit(const fs::path& dir, std::string_view letters, char ans
   platform::Pc pc(host, dir);
   app::Game game(pc);
   host.watch(game);
-  ::testing::internal::CaptureStderr();
+  // Stderr goes to a pipe, which a limit on the size of files does not cut short.
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return {};
+  std::fflush(stderr);
+  const int saved_stderr = ::dup(STDERR_FILENO);
+  ::dup2(pipe_fds[1], STDERR_FILENO);
+  ::close(pipe_fds[1]);
   QuitReport report{game.run(), "", {}};
-  report.stderr_text = ::testing::internal::GetCapturedStderr();
+  std::fflush(stderr);
+  ::dup2(saved_stderr, STDERR_FILENO);
+  ::close(saved_stderr);
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+    report.stderr_text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipe_fds[0]);
   report.looks = host.looks();
   return report;
 }
