@@ -58,6 +58,11 @@ struct GameRun {
     result = game.run();
     return *this;
   }
+  std::string letters() const {
+    std::string s;
+    for (char c : game.board().letters) s.push_back(c == 0 ? '.' : c);
+    return s;
+  }
 };
 
 // The screen pixels of the cursor bar of a cell: x to x + 12 on the board lines y and y + 1.
@@ -224,6 +229,42 @@ TEST_F(AuditFlow, AnArrowTakesTheBarAlongInsteadOfLeavingOneBehind) {
     EXPECT_EQ(bar_pixels_in(run.pc.display, c.from, kRed), 0) << "scan " << int{c.scan};
     EXPECT_EQ(bar_pixels_in(run.pc.display, c.to, kRed), 26) << "scan " << int{c.scan};
   }
+}
+
+TEST_F(AuditFlow, ALetterOverAnotherErasesItFirst) {
+  // Cell 1 (no clue number in the way of the glyphs) and cell 55, where a G meets the number.
+  struct Case {
+    std::string_view moves;  // R: Right, D: Down, from cell 1
+    int cell;
+  };
+  for (const Case c : {Case{"", 1}, Case{"RRRRDDDD", 55}}) {
+    GameRun alone(dir);
+    alone.type("x");
+    for (char m : c.moves) alone.arrow(m == 'R' ? platform::scan::kRight : platform::scan::kDown);
+    alone.type("Q").play();
+    for (std::string_view first : {"M", "W", "G", "Q"}) {
+      GameRun over(dir);
+      over.type("x");
+      for (char m : c.moves) over.arrow(m == 'R' ? platform::scan::kRight : platform::scan::kDown);
+      over.type(first).type("q").play();
+      EXPECT_EQ(over.letters(), alone.letters()) << first << " then q in cell " << c.cell;
+      EXPECT_TRUE(over.pc.display.frame() == alone.pc.display.frame())
+          << first << " then q in cell " << c.cell << " leaves pixels of " << first;
+    }
+  }
+}
+
+TEST_F(AuditFlow, LocksOtherThanNumLockAreLeftAsThePlayerHasThem) {
+  GameRun run(dir);
+  run.host.push({Kind::caps_lock, 0});  // pressed on the title screen: no key, the wait goes on
+  run.type("x");
+  run.host.push({Kind::caps_lock, 0});
+  run.host.push({Kind::caps_lock, 0});
+  run.type("\x1bn");
+  run.play();
+  ASSERT_TRUE(run.result.ended);
+  EXPECT_EQ(run.pc.keyboard.read_lock_flags(), platform::kCapsLockBit);
+  EXPECT_FALSE(run.game.num_lock_changed());
 }
 
 }  // namespace
