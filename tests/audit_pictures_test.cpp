@@ -60,7 +60,7 @@ TEST_F(AuditRun, FarewellScreenCellsAndAttributes) {
 
   const std::string shade = repeat(80, '\xB2');
   const std::string rule = repeat(38, '\xCD');
-  const std::array<std::string_view, 8> block{
+  const std::array<std::string_view, 4> block{
       "      The KESTRAVON Crossword     ", "       Published Every Monday     ",
       "                by                ", "           Ambrelquist            ",
   };
