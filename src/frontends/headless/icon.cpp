@@ -50,16 +50,22 @@ Bounds draw_large_shape(platform::Display& display, int scale) {
 
 std::string write_icon(const std::filesystem::path& path, int size) {
   platform::Display display;
-  // The shape fills seven eighths of the square, so a margin of grey frames it at every size.
+  // The shape fills up to seven eighths of the square, so a margin of grey frames it.
+  const int most = size * 7 / 8;
+  const auto fits = [most](const Bounds& b) { return std::max(b.width(), b.height()) <= most; };
   constexpr int kUnitScale = 4;
   const Bounds unit = draw_large_shape(display, kUnitScale);
-  const int steps = std::max(unit.width(), unit.height()) - 1;
-  int scale = std::max(1, kUnitScale * (size * 7 / 8 - 1) / steps);
+  // An estimate from one step a pixel, then the largest scale that fits.
+  int scale = std::max(1, kUnitScale * most / std::max(unit.width(), unit.height()));
   Bounds shape = draw_large_shape(display, scale);
-  // The pen's sub-pixel steps may round the outline a pixel wider than the estimate.
-  while (scale > 1 && std::max(shape.width(), shape.height()) > size * 7 / 8) {
-    shape = draw_large_shape(display, --scale);
+  while (scale > 1 && !fits(shape)) shape = draw_large_shape(display, --scale);
+  for (;;) {
+    const Bounds larger = draw_large_shape(display, scale + 1);
+    if (!fits(larger)) break;
+    ++scale;
+    shape = larger;
   }
+  draw_large_shape(display, scale);
 
   const int left = shape.left - (size - shape.width()) / 2;
   const int top = shape.top - (size - shape.height()) / 2;
