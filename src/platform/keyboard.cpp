@@ -41,8 +41,12 @@ std::optional<std::string> keypad_key(std::uint8_t code, bool num_lock) {
 
 }  // namespace
 
-Keyboard::Keyboard(Host& host, const Display& screen)
-    : host_(host), screen_(screen), lock_flags_(host.num_lock_at_start() ? kNumLockBit : 0) {}
+Keyboard::Keyboard(Host& host, const Display& screen) : host_(host), screen_(screen) {}
+
+std::uint8_t& Keyboard::flags() const {
+  if (!lock_flags_) lock_flags_ = host_.num_lock_at_start() ? kNumLockBit : 0;
+  return *lock_flags_;
+}
 
 std::optional<Key> Keyboard::translate(HostKey key) {
   switch (key.kind) {
@@ -51,15 +55,15 @@ std::optional<Key> Keyboard::translate(HostKey key) {
     case HostKey::Kind::extended:
       return Key{extended_key(key.code)};
     case HostKey::Kind::keypad:
-      if (auto text = keypad_key(key.code, (lock_flags_ & kNumLockBit) != 0)) {
+      if (auto text = keypad_key(key.code, (flags() & kNumLockBit) != 0)) {
         return Key{*std::move(text)};
       }
       return std::nullopt;
     case HostKey::Kind::num_lock:
-      lock_flags_ ^= kNumLockBit;
+      flags() ^= kNumLockBit;
       return std::nullopt;
     case HostKey::Kind::caps_lock:
-      lock_flags_ ^= kCapsLockBit;
+      flags() ^= kCapsLockBit;
       return std::nullopt;
     case HostKey::Kind::close:
       return Key{"", true};

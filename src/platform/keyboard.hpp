@@ -35,7 +35,7 @@ class Keyboard {
   // dropped. A close request comes back as Key{"", true}.
   Key wait_key();
 
-  std::uint8_t read_lock_flags() const { return lock_flags_; }
+  std::uint8_t read_lock_flags() const { return flags(); }
   void write_lock_flags(std::uint8_t flags) { lock_flags_ = flags; }
 
  private:
@@ -46,7 +46,10 @@ class Keyboard {
 
   Host& host_;
   const Display& screen_;
-  std::uint8_t lock_flags_ = 0;
+  // The byte starts from the keyboard's real Num Lock, read when first needed: a window learns
+  // the lock state only once it has the keyboard, after start-up.
+  std::uint8_t& flags() const;
+  mutable std::optional<std::uint8_t> lock_flags_;
 };
 
 // a..z become A..Z; every other code is unchanged.

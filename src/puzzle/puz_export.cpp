@@ -1,8 +1,11 @@
 #include "puzzle/puz_export.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <string_view>
 
 #include "puzzle/clues.hpp"
@@ -12,122 +15,131 @@
 namespace vemla::puzzle {
 namespace {
 
-constexpr std::string_view kTitle = "The KESTRAVON Crossword VOL I - 8";
-constexpr std::string_view kAuthor = "Ambrelquist";
-constexpr std::string_view kCopyright = "(c) 1995 Ambrelquist";
 constexpr std::size_t kHeaderSize = 0x34;
+constexpr std::size_t kChecksumOffset = 0x00;
+constexpr std::size_t kMagicOffset = 0x02;
+constexpr std::size_t kCibChecksumOffset = 0x0E;
+constexpr std::size_t kMaskedLowOffset = 0x10;
+constexpr std::size_t kMaskedHighOffset = 0x14;
+constexpr std::size_t kVersionOffset = 0x18;
+constexpr std::size_t kCibOffset = 0x2C;  // width, height, clue count, puzzle type, scrambled
+constexpr std::size_t kCibSize = 8;
+constexpr std::string_view kMagic{"ACROSS&DOWN\0", 12};
+constexpr std::string_view kVersion{"1.3\0", 4};
+constexpr std::string_view kMask = "ICHEATED";
+constexpr std::uint16_t kPuzzleTypeNormal = 0x0001;
+constexpr std::array<std::uint8_t, 1> kNul{0};
 
-// The format's running checksum: rotate right one bit, then add the byte.
-std::uint16_t checksum(const std::uint8_t* data, std::size_t size, std::uint16_t sum) {
-  for (std::size_t i = 0; i < size; ++i) {
-    sum = static_cast<std::uint16_t>((sum & 1) != 0 ? (sum >> 1) + 0x8000 : sum >> 1);
-    sum = static_cast<std::uint16_t>(sum + data[i]);
+// The format's running checksum: rotate right by one bit, then add the byte.
+std::uint16_t checksum(std::span<const std::uint8_t> bytes, std::uint16_t sum) {
+  for (const std::uint8_t byte : bytes) {
+    sum = static_cast<std::uint16_t>((sum >> 1) | ((sum & 1U) << 15));
+    sum = static_cast<std::uint16_t>(sum + byte);
   }
   return sum;
 }
 
-std::uint16_t checksum(std::string_view text, std::uint16_t sum, bool with_nul) {
-  sum = checksum(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), sum);
-  if (with_nul) {
-    const std::uint8_t nul = 0;
-    sum = checksum(&nul, 1, sum);
-  }
-  return sum;
+std::span<const std::uint8_t> bytes_of(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-void put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t value) {
-  out[at] = static_cast<std::uint8_t>(value & 0xFF);
-  out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+void put_u16(std::vector<std::uint8_t>& file, std::size_t at, std::uint16_t value) {
+  file[at] = static_cast<std::uint8_t>(value & 0xFF);
+  file[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-// The clues as the format orders them: by first cell in reading order, Across before Down.
+void append(std::vector<std::uint8_t>& file, std::string_view text) {
+  file.insert(file.end(), text.begin(), text.end());
+}
+
+void append_string(std::vector<std::uint8_t>& file, std::string_view text) {
+  append(file, text);
+  file.push_back(0);
+}
+
+// The clues in the file's order: by first cell in reading order, Across before Down at a cell
+// that starts both, which is clue-number order.
 std::vector<std::string_view> clues_in_file_order() {
   std::vector<std::string_view> clues;
-  std::size_t across = 0;
-  std::size_t down = 0;
-  for (int cell = 1; cell <= kCellCount; ++cell) {
-    if (across < kAcrossWords.size() && kAcrossWords[across].first_cell == cell) {
-      clues.push_back(kAcrossClues[across++]);
-    }
-    if (down < kDownWords.size() && kDownWords[down].first_cell == cell) {
-      clues.push_back(kDownClues[down++]);
-    }
+  std::size_t a = 0;
+  std::size_t d = 0;
+  while (a < kAcrossWords.size() || d < kDownWords.size()) {
+    const bool across_next =
+        d == kDownWords.size() ||
+        (a < kAcrossWords.size() && kAcrossWords[a].first_cell <= kDownWords[d].first_cell);
+    clues.push_back(across_next ? kAcrossClues[a++] : kDownClues[d++]);
   }
   return clues;
 }
 
-// Text checksum over the strings: title, author and copyright with their NULs, clues without.
-std::uint16_t strings_checksum(const std::vector<std::string_view>& clues, std::uint16_t sum) {
-  sum = checksum(kTitle, sum, true);
-  sum = checksum(kAuthor, sum, true);
-  sum = checksum(kCopyright, sum, true);
-  for (std::string_view clue : clues) sum = checksum(clue, sum, false);
+// Checksum of the strings section: title, author, copyright with their NULs, the clues
+// without, the notes with theirs; empty strings are left out.
+std::uint16_t strings_checksum(std::span<const std::string_view> clues, std::uint16_t sum) {
+  for (const std::string_view text : {kPuzTitle, kPuzAuthor, kPuzCopyright}) {
+    if (text.empty()) continue;
+    sum = checksum(bytes_of(text), sum);
+    sum = checksum(kNul, sum);
+  }
+  for (const std::string_view clue : clues) sum = checksum(bytes_of(clue), sum);
   return sum;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> build_puz_file() {
-  constexpr std::size_t kCells = kGridSize * kGridSize;
-  std::vector<std::uint8_t> out(kHeaderSize, 0);
-  const char magic[] = "ACROSS&DOWN";
-  std::memcpy(&out[0x02], magic, sizeof magic);
-  std::memcpy(&out[0x18], "1.3", 4);
-  out[0x2C] = kGridSize;
-  out[0x2D] = kGridSize;
+  constexpr std::size_t cells = kGridSize * kGridSize;
   const std::vector<std::string_view> clues = clues_in_file_order();
-  put16(out, 0x2E, static_cast<std::uint16_t>(clues.size()));
-  put16(out, 0x30, 1);
 
-  // Solution letters sit at the even positions of each 27-character solution row.
-  std::vector<std::uint8_t> solution;
-  std::vector<std::uint8_t> blank;
-  for (int row = 0; row < kGridSize; ++row) {
-    for (int column = 0; column < kGridSize; ++column) {
-      const bool black = kBlackSquareMap[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#';
-      const char letter = kSolutionRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(2 * column + 1)];
-      solution.push_back(static_cast<std::uint8_t>(black ? '.' : letter));
-      blank.push_back(static_cast<std::uint8_t>(black ? '.' : '-'));
-    }
+  std::vector<std::uint8_t> file(kHeaderSize, 0);
+  std::copy(kMagic.begin(), kMagic.end(), file.begin() + kMagicOffset);
+  std::copy(kVersion.begin(), kVersion.end(), file.begin() + kVersionOffset);
+  file[kCibOffset] = kGridSize;
+  file[kCibOffset + 1] = kGridSize;
+  put_u16(file, kCibOffset + 2, static_cast<std::uint16_t>(clues.size()));
+  put_u16(file, kCibOffset + 4, kPuzzleTypeNormal);
+
+  for (const std::string_view row : kSolutionGrid) {
+    for (const char c : row) file.push_back(static_cast<std::uint8_t>(c == '#' ? '.' : c));
   }
-
-  const std::uint16_t cib = checksum(&out[0x2C], 8, 0);
-  const std::uint16_t sum_solution = checksum(solution.data(), kCells, 0);
-  const std::uint16_t sum_blank = checksum(blank.data(), kCells, 0);
-  const std::uint16_t sum_strings = strings_checksum(clues, 0);
-  std::uint16_t whole = checksum(solution.data(), kCells, cib);
-  whole = checksum(blank.data(), kCells, whole);
-  whole = strings_checksum(clues, whole);
-  put16(out, 0x00, whole);
-  put16(out, 0x0E, cib);
-  const std::uint16_t parts[4] = {cib, sum_solution, sum_blank, sum_strings};
-  const char low_mask[] = "ICHE";
-  const char high_mask[] = "ATED";
-  for (int i = 0; i < 4; ++i) {
-    out[static_cast<std::size_t>(0x10 + i)] = static_cast<std::uint8_t>(low_mask[i] ^ (parts[i] & 0xFF));
-    out[static_cast<std::size_t>(0x14 + i)] = static_cast<std::uint8_t>(high_mask[i] ^ (parts[i] >> 8));
+  for (const std::string_view row : kSolutionGrid) {
+    for (const char c : row) file.push_back(static_cast<std::uint8_t>(c == '#' ? '.' : '-'));
   }
+  append_string(file, kPuzTitle);
+  append_string(file, kPuzAuthor);
+  append_string(file, kPuzCopyright);
+  for (const std::string_view clue : clues) append_string(file, clue);
+  append_string(file, "");  // notes
 
-  out.insert(out.end(), solution.begin(), solution.end());
-  out.insert(out.end(), blank.begin(), blank.end());
-  auto put_string = [&out](std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
-    out.push_back(0);
-  };
-  put_string(kTitle);
-  put_string(kAuthor);
-  put_string(kCopyright);
-  for (std::string_view clue : clues) put_string(clue);
-  put_string("");  // notes
-  return out;
+  const std::span<const std::uint8_t> all(file);
+  const auto solution = all.subspan(kHeaderSize, cells);
+  const auto grid = all.subspan(kHeaderSize + cells, cells);
+  const std::uint16_t cib = checksum(all.subspan(kCibOffset, kCibSize), 0);
+  const std::uint16_t whole = strings_checksum(clues, checksum(grid, checksum(solution, cib)));
+  const std::array<std::uint16_t, 4> parts{cib, checksum(solution, 0), checksum(grid, 0),
+                                           strings_checksum(clues, 0)};
+  put_u16(file, kChecksumOffset, whole);
+  put_u16(file, kCibChecksumOffset, cib);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    file[kMaskedLowOffset + i] = static_cast<std::uint8_t>(kMask[i] ^ (parts[i] & 0xFF));
+    file[kMaskedHighOffset + i] = static_cast<std::uint8_t>(kMask[i + 4] ^ (parts[i] >> 8));
+  }
+  return file;
 }
 
 std::string write_puz_file(const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> bytes = build_puz_file();
+  const std::vector<std::uint8_t> file = build_puz_file();
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) return path.string() + ": " + std::strerror(errno);
+  if (out) {
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    out.close();
+  }
+  if (!out) {
+    const int error = errno;
+    return "cannot write " + path.string() + ": " +
+           (error != 0 ? std::strerror(error) : "write failed");
+  }
   return "";
 }
 

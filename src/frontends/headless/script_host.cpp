@@ -1,6 +1,6 @@
 #include "frontends/headless/script_host.hpp"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "platform/image.hpp"
 
@@ -28,10 +28,9 @@ std::string ScriptHost::write_last_frame(const platform::Display& screen) {
 }
 
 std::string ScriptHost::write_frame(const platform::Display& screen) {
-  std::array<char, 16> name{};
-  std::snprintf(name.data(), name.size(), "%04zu.pgm", frames_written_);
-  ++frames_written_;
-  return write_screen_pgm(*frames_ / name.data(), screen);
+  std::string name = std::to_string(frames_written_++) + ".pgm";
+  name.insert(0, 8 - std::min<std::size_t>(8, name.size()), '0');  // 0000.pgm, 0001.pgm, ...
+  return write_screen_pgm(*frames_ / name, screen);
 }
 
 std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen) {

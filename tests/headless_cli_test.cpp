@@ -1,0 +1,360 @@
+// vemla-headless as a script or a test drives it: its options, its errors and its output files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "puzzle/board.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The raw text of one field of the state file: a number, true/false/null, "text" or [x, y].
+std::string json_field(const std::string& json, const std::string& name) {
+  const std::size_t key = json.find("\"" + name + "\"");
+  const std::size_t colon = key == std::string::npos ? key : json.find(':', key);
+  if (colon == std::string::npos) return "<no field " + name + ">";
+  const std::size_t start = json.find_first_not_of(" \t\n", colon + 1);
+  if (start == std::string::npos) return "<no value of " + name + ">";
+  std::size_t end = 0;
+  if (json[start] == '[') {
+    end = json.find(']', start) + 1;
+  } else if (json[start] == '"') {
+    end = json.find('"', start + 1) + 1;
+  } else {
+    end = json.find_first_of(",\n}", start);
+  }
+  return json.substr(start, end - start);
+}
+
+// Each test runs the tool in a folder of its own, which is its current directory.
+class HeadlessCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vemla-cli.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // With a shell prefix such as "ulimit -f 0;" for the run.
+  Outcome run(const std::vector<std::string>& arguments, const std::string& prefix = "") {
+    std::string command =
+        "cd " + shell_quoted(dir_.string()) + " && " + prefix + " " + VEMLA_HEADLESS_PATH;
+    for (const std::string& a : arguments) command += " " + shell_quoted(a);
+    command += " >out.txt 2>err.txt";
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = read_file(dir_ / "out.txt");
+    outcome.err = read_file(dir_ / "err.txt");
+    return outcome;
+  }
+
+  // The state after a script, with --numlock when given.
+  std::string state_after(const std::string& keys, const std::string& num_lock = "off") {
+    const Outcome o = run({"--numlock", num_lock, "--keys", keys, "--state", "state.json"});
+    EXPECT_TRUE(o.status == 0) << "--keys " << keys << " exited " << o.status << ": " << o.err;
+    return read_file(dir_ / "state.json");
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(HeadlessCli, WrongOptionsAndKeysExitTwoWithUsage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;  // part of the message, with the offending text quoted
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "\"--bogus\""},
+      {{"stray"}, "\"stray\""},
+      {{"--keys"}, "--keys needs a value"},
+      {{"--frame"}, "--frame needs a value"},
+      {{"--keys", "x", "--state"}, "--state needs a value"},
+      {{"--keys", "ab{Foo}c"}, "\"{Foo}\""},
+      {{"--keys", "{Up"}, "\"{Up\""},
+      {{"--keys", "x", "--keys", "{Kp10}"}, "\"{Kp10}\""},
+      {{"--numlock", "yes"}, "\"yes\""},
+      {{"--numlock"}, "--numlock needs a value"},
+      {{"--keys-file", "no-such-file.txt"}, "\"no-such-file.txt\""},
+      {{"--help=now"}, "--help"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    const Outcome o = run(c.arguments);
+    EXPECT_EQ(o.status, 2) << shown;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << shown << "said: " << o.err;
+    EXPECT_NE(o.err.find("usage: vemla-headless"), std::string::npos) << shown << o.err;
+    EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav")) << shown;
+  }
+}
+
+TEST_F(HeadlessCli, HelpNamesEveryOptionAndTheKeyNotation) {
+  const Outcome o = run({"--help"});
+  EXPECT_EQ(o.status, 0);
+  for (const char* word : {"--keys ", "--keys-file", "--numlock", "--frame ", "--png", "--frames",
+                           "--state", "--export-puz", "{NAME}", "KpEnter", "Close", "LBrace"}) {
+    EXPECT_NE(o.out.find(word), std::string::npos) << "--help does not mention " << word;
+  }
+}
+
+TEST_F(HeadlessCli, AnOutputThatCannotBeWrittenIsNamedAndExitsOne) {
+  std::ofstream(dir_ / "plain-file") << "in the way";
+  const std::vector<std::vector<std::string>> cases{
+      {"--frame", "missing/end.pgm"},
+      {"--png", "missing/end.png"},
+      {"--state", "missing/state.json"},
+      {"--frames", "plain-file/frames"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    std::vector<std::string> with_keys = arguments;
+    with_keys.insert(with_keys.end(), {"--keys", "x"});
+    const Outcome o = run(with_keys);
+    EXPECT_EQ(o.status, 1) << arguments[0] << ": " << o.err;
+    EXPECT_NE(o.err.find(arguments[1]), std::string::npos)
+        << arguments[0] << " does not name " << arguments[1] << ": " << o.err;
+  }
+}
+
+// A binary PGM of palette indices: "P5", width, height, maxval 15, one byte a pixel.
+struct Pgm {
+  int width = 0;
+  int height = 0;
+  int maxval = 0;
+  std::string pixels;
+};
+
+Pgm read_pgm(const std::string& file) {
+  std::istringstream in(file);
+  std::string magic;
+  Pgm pgm;
+  in >> magic >> pgm.width >> pgm.height >> pgm.maxval;
+  if (magic != "P5" || !in) return {};
+  in.get();  // the one whitespace byte before the pixels
+  pgm.pixels = file.substr(static_cast<std::size_t>(in.tellg()));
+  return pgm;
+}
+
+TEST_F(HeadlessCli, FramesArePalettePgmsOfTheScreenInEachMode) {
+  struct Case {
+    const char* keys;
+    int height;
+  };
+  for (const Case& c : {Case{"x", 480}, Case{"x{Esc}n", 400}}) {
+    const Outcome o = run({"--keys", c.keys, "--frame", "end.pgm", "--png", "end.png"});
+    ASSERT_EQ(o.status, 0) << c.keys << ": " << o.err;
+    const Pgm pgm = read_pgm(read_file(dir_ / "end.pgm"));
+    EXPECT_EQ(pgm.width, 640) << c.keys;
+    EXPECT_EQ(pgm.height, c.height) << c.keys;
+    EXPECT_EQ(pgm.maxval, 15) << c.keys;
+    ASSERT_EQ(pgm.pixels.size(), 640U * static_cast<std::size_t>(c.height)) << c.keys;
+    int colours = 0;
+    std::array<bool, 256> seen{};
+    for (const char p : pgm.pixels) {
+      const auto index = static_cast<unsigned char>(p);
+      ASSERT_LE(index, 15) << c.keys << ": a pixel outside the palette";
+      if (!seen[index]) ++colours;
+      seen[index] = true;
+    }
+    EXPECT_GE(colours, 3) << c.keys << ": the picture is nearly blank";
+
+    // The PNG: its signature, then the IHDR chunk with width and height, big-endian.
+    const std::string png = read_file(dir_ / "end.png");
+    ASSERT_GE(png.size(), 24U) << c.keys;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << c.keys;
+    EXPECT_EQ(png.substr(12, 4), "IHDR") << c.keys;
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01", 7) +
+                                     static_cast<char>(c.height == 480 ? 0xE0 : 0x90))
+        << c.keys;
+  }
+}
+
+TEST_F(HeadlessCli, FramesFilmEachKeyAskedForAndTheEnd) {
+  struct Case {
+    const char* keys;
+    int asked;  // keys the game took before the run ended
+  };
+  // The last script ends the game after three keys; the rest are never asked for.
+  for (const Case& c : {Case{"", 0}, Case{"xab", 3}, Case{"x{Right}{Esc}nzzz", 4}}) {
+    fs::remove_all(dir_ / "film");
+    fs::remove(dir_ / "vemla8.sav");
+    const Outcome o =
+        run({"--keys", c.keys, "--frames", "film/deep", "--frame", "end.pgm", "--state", "s.json"});
+    ASSERT_EQ(o.status, 0) << c.keys << ": " << o.err;
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_ / "film/deep")) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(c.asked + 1)) << c.keys;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      std::string expected = std::to_string(k) + ".pgm";
+      expected.insert(0, 8 - std::min<std::size_t>(8, expected.size()), '0');
+      EXPECT_EQ(names[k], expected) << c.keys;
+    }
+    EXPECT_EQ(read_file(dir_ / "film/deep" / names.back()), read_file(dir_ / "end.pgm"))
+        << c.keys << ": the last frame is not the screen at the end";
+    EXPECT_EQ(json_field(read_file(dir_ / "s.json"), "keys_used"), std::to_string(c.asked))
+        << c.keys;
+  }
+  // The title screen, then the puzzle screen, then the puzzle screen with a letter.
+  run({"--keys", "xa", "--frames", "film"});
+  const std::string title = read_file(dir_ / "film/0000.pgm");
+  const std::string puzzle = read_file(dir_ / "film/0001.pgm");
+  const std::string lettered = read_file(dir_ / "film/0002.pgm");
+  EXPECT_NE(title, puzzle);
+  EXPECT_NE(puzzle, lettered);
+}
+
+TEST_F(HeadlessCli, StateTellsWhereTheGameStands) {
+  struct Case {
+    const char* keys;
+    std::vector<std::pair<const char*, std::string>> fields;
+  };
+  const Case cases[] = {
+      {"",
+       {{"waiting_for", "\"title\""},
+        {"ended", "false"},
+        {"exit_status", "null"},
+        {"screen_mode", "12"},
+        {"keys_used", "0"}}},
+      {"x{Right}{Right}c{Down}",
+       {{"waiting_for", "\"play\""},
+        {"current_cell", "12"},
+        {"direction", "\"across\""},
+        {"ended", "false"},
+        {"exit_status", "null"},
+        {"lock_flags", "0"},
+        {"num_lock_changed", "false"},
+        {"game_resumed", "false"},
+        {"error_code", "53"},  // the restore found no progress file
+        {"keys_used", "5"}}},
+      {"x+", {{"across_index", "2"}, {"across_number", "5"}, {"direction", "\"across\""}}},
+      {"x[+", {{"direction", "\"down\""}, {"down_index", "2"}, {"down_number", "2"}}},
+      {"x\\", {{"waiting_for", "\"solution\""}}},
+      {"x{Esc}", {{"waiting_for", "\"save_prompt\""}, {"ended", "false"}}},
+      {"x{Close}", {{"waiting_for", "\"save_prompt\""}}},
+      {"x{Esc}y",
+       {{"waiting_for", "\"farewell\""},
+        {"ended", "true"},
+        {"exit_status", "0"},
+        {"screen_mode", "0"}}},
+      {"{Close}", {{"ended", "true"}, {"exit_status", "0"}, {"closed", "true"}}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "vemla8.sav");
+    const std::string json = state_after(c.keys);
+    for (const auto& [name, value] : c.fields) {
+      EXPECT_EQ(json_field(json, name), value) << "--keys " << c.keys << ", field " << name;
+    }
+  }
+
+  const std::string json = state_after("x{Right}{Right}c{Down}");
+  std::string letters(125, '.');
+  letters[2] = 'C';
+  EXPECT_EQ(json_field(json, "letters"), "\"" + letters + "\"");
+  const vemla::platform::Point cell12 = vemla::puzzle::cursor_position(12);
+  EXPECT_EQ(json_field(json, "cursor"),
+            "[" + std::to_string(cell12.x) + ", " + std::to_string(cell12.y) + "]");
+  EXPECT_EQ(json_field(state_after("x"), "cursor"), "[69, 35]");
+}
+
+TEST_F(HeadlessCli, QuittingWithYesSavesInTheCurrentDirectory) {
+  const Outcome o = run({"--keys", "xq{Esc}y"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(fs::exists(dir_ / "vemla8.sav"));
+}
+
+TEST_F(HeadlessCli, AFileSizeLimitFailsTheSaveInsteadOfKillingTheRun) {
+  // Nothing can be written, not even the tool's own messages: only the status tells.
+  const Outcome o = run({"--keys", "xab{Esc}y "}, "ulimit -f 0;");
+  EXPECT_EQ(o.status, 0) << "killed or failed under a file-size limit of 0";
+  EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav"));
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "out.txt" || name == "err.txt") << "left behind: " << name;
+  }
+}
+
+TEST_F(HeadlessCli, KeypadFollowsTheEmulatedNumLock) {
+  struct Case {
+    const char* num_lock;
+    const char* keys;
+    const char* current_cell;
+    const char* lock_flags;
+    const char* num_lock_changed;
+  };
+  // Cell 10 is below cell 1. Num Lock on at start is switched off for play, so the keypad
+  // moves; pressed during play, it turns the keypad into digits, which the game ignores.
+  const Case cases[] = {
+      {"off", "x{Down}", "10", "0", "false"},       {"off", "x{Kp2}", "10", "0", "false"},
+      {"on", "x{Kp2}", "10", "0", "true"},          {"off", "x{NumLock}{Kp2}", "1", "32", "false"},
+      {"on", "x{NumLock}{Kp2}", "1", "32", "true"}, {"on", "x{Esc}n", "1", "32", "true"},
+  };
+  for (const Case& c : cases) {
+    const std::string json = state_after(c.keys, c.num_lock);
+    const std::string shown = std::string("--numlock ") + c.num_lock + " --keys " + c.keys;
+    EXPECT_EQ(json_field(json, "current_cell"), c.current_cell) << shown;
+    EXPECT_EQ(json_field(json, "lock_flags"), c.lock_flags) << shown;
+    EXPECT_EQ(json_field(json, "num_lock_changed"), c.num_lock_changed) << shown;
+  }
+}
+
+TEST_F(HeadlessCli, KeysFilesWrapAndFollowKeysInOrder) {
+  std::ofstream(dir_ / "keys.txt", std::ios::binary) << "{Right}\r\nc\n{Down}\n";
+  const Outcome o = run({"--keys", "x", "--keys-file", "keys.txt", "--keys", "d", "--state", "s"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string from_file = read_file(dir_ / "s");
+  EXPECT_EQ(from_file, state_after("x{Right}c{Down}d"));
+  EXPECT_EQ(json_field(from_file, "keys_used"), "5");
+
+  std::ofstream(dir_ / "broken.txt") << "{Ri\nght}";
+  const Outcome broken = run({"--keys-file", "broken.txt"});
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.err.find("\"{Ri\""), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find("broken.txt"), std::string::npos) << broken.err;
+}
+
+TEST_F(HeadlessCli, ExportPuzWritesThePuzzleWithoutPlaying) {
+  const Outcome o = run({"--export-puz", "vemla.puz", "--keys", "x{Esc}y"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string puz = read_file(dir_ / "vemla.puz");
+  ASSERT_GE(puz.size(), 52U);
+  EXPECT_EQ(puz.substr(2, 12), std::string("ACROSS&DOWN\0", 12));
+  EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav")) << "the game ran";
+
+  const Outcome unwritable = run({"--export-puz", "missing/vemla.puz"});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("missing/vemla.puz"), std::string::npos) << unwritable.err;
+}
+
+}  // namespace

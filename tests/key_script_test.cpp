@@ -1,0 +1,161 @@
+// The key notation of vemla-headless and the typed text of the window, down to the key codes.
+#include "frontends/key_script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frontends/cp437.hpp"
+
+namespace vemla::frontends {
+namespace {
+
+using platform::HostKey;
+using Kind = HostKey::Kind;
+
+std::string describe(const HostKey& key) {
+  return "{kind " + std::to_string(static_cast<int>(key.kind)) + ", code " +
+         std::to_string(key.code) + "}";
+}
+
+struct NamedCase {
+  const char* name;
+  HostKey key;
+};
+
+// Every name of the notation with the key the PC would see, in the spellings a script may use.
+const NamedCase kNamedCases[] = {
+    {"Esc", {Kind::character, 27}},
+    {"ENTER", {Kind::character, 13}},
+    {"tab", {Kind::character, 9}},
+    {"BackSpace", {Kind::character, 8}},
+    {"Space", {Kind::character, 32}},
+    {"LBrace", {Kind::character, '{'}},
+    {"rbrace", {Kind::character, '}'}},
+    {"Up", {Kind::extended, 72}},
+    {"Down", {Kind::extended, 80}},
+    {"Left", {Kind::extended, 75}},
+    {"Right", {Kind::extended, 77}},
+    {"Home", {Kind::extended, 71}},
+    {"End", {Kind::extended, 79}},
+    {"PgUp", {Kind::extended, 73}},
+    {"PgDn", {Kind::extended, 81}},
+    {"Ins", {Kind::extended, 82}},
+    {"Del", {Kind::extended, 83}},
+    {"F1", {Kind::extended, 59}},
+    {"f5", {Kind::extended, 63}},
+    {"F10", {Kind::extended, 68}},
+    {"F11", {Kind::extended, 133}},
+    {"F12", {Kind::extended, 134}},
+    {"Kp0", {Kind::keypad, 0}},
+    {"kp8", {Kind::keypad, 8}},
+    {"KP9", {Kind::keypad, 9}},
+    {"KpDot", {Kind::keypad, platform::kKeypadDot}},
+    {"KpPlus", {Kind::keypad, platform::kKeypadPlus}},
+    {"KpMinus", {Kind::keypad, platform::kKeypadMinus}},
+    {"KpStar", {Kind::keypad, platform::kKeypadStar}},
+    {"KpSlash", {Kind::keypad, platform::kKeypadSlash}},
+    {"KpEnter", {Kind::keypad, platform::kKeypadEnter}},
+    {"NumLock", {Kind::num_lock, 0}},
+    {"capslock", {Kind::caps_lock, 0}},
+    {"Close", {Kind::close, 0}},
+};
+
+TEST(KeyScript, EveryNameTypesItsKey) {
+  for (const NamedCase& c : kNamedCases) {
+    const std::string text = std::string("{") + c.name + "}";
+    const KeyScript script = parse_key_script(text);
+    EXPECT_EQ(script.error, "") << text;
+    ASSERT_EQ(script.keys.size(), 1U) << text;
+    EXPECT_EQ(script.keys[0], c.key)
+        << text << " gave " << describe(script.keys[0]) << ", expected " << describe(c.key);
+  }
+}
+
+TEST(KeyScript, OrdinaryBytesTypeThemselvesAmongNamedKeys) {
+  const KeyScript script = parse_key_script("a}{Right} \\\x82");
+  ASSERT_EQ(script.error, "");
+  const std::vector<HostKey> expected{{Kind::character, 'a'},  {Kind::character, '}'},
+                                      {Kind::extended, 77},    {Kind::character, ' '},
+                                      {Kind::character, '\\'}, {Kind::character, 0x82}};
+  ASSERT_EQ(script.keys.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(script.keys[i], expected[i]) << "key " << i << " gave " << describe(script.keys[i]);
+  }
+}
+
+TEST(KeyScript, WrongNamesAreQuotedInTheError) {
+  struct Case {
+    const char* text;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"ab{Foo}c", "\"{Foo}\""}, {"{}", "\"{}\""},       {"{F13}", "\"{F13}\""},
+      {"{Kp10}", "\"{Kp10}\""},  {"{ Up}", "\"{ Up}\""}, {"x{Up", "\"{Up\""},
+      {"{Up x}", "\"{Up x}\""},  {"{", "\"{\""},
+  };
+  for (const Case& c : cases) {
+    const KeyScript script = parse_key_script(c.text);
+    EXPECT_NE(script.error.find(c.quoted), std::string::npos)
+        << c.text << ": error \"" << script.error << "\" does not quote " << c.quoted;
+  }
+}
+
+TEST(KeyScript, LineEndsAreSkippedOnlyWhenAsked) {
+  const KeyScript wrapped = parse_key_script("x\r\n{Right}\nc\n", true);
+  ASSERT_EQ(wrapped.error, "");
+  const std::vector<HostKey> expected{
+      {Kind::character, 'x'}, {Kind::extended, 77}, {Kind::character, 'c'}};
+  EXPECT_EQ(wrapped.keys, expected);
+
+  const KeyScript typed = parse_key_script("x\n", false);
+  ASSERT_EQ(typed.keys.size(), 2U);
+  EXPECT_EQ(typed.keys[1], (HostKey{Kind::character, '\n'}));
+
+  // A name does not run across a line end of a keys file.
+  const KeyScript broken = parse_key_script("{Ri\nght}", true);
+  EXPECT_NE(broken.error.find("\"{Ri\""), std::string::npos) << broken.error;
+}
+
+TEST(Cp437, TypedTextBecomesCodePageBytes) {
+  struct Case {
+    const char* utf8;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"+", {'+'}},
+      {"aZ~ ", {'a', 'Z', '~', ' '}},
+      {"\xC3\xA9", {0x82}},                        // e acute
+      {"\xC3\x87\xC3\xBC", {0x80, 0x81}},          // C cedilla, u diaeresis: the first two
+      {"\xC3\x9F", {0xE1}},                        // sharp s
+      {"\xE2\x96\x91\xE2\x96\x88", {0xB0, 0xDB}},  // light shade, full block
+      {"\xC2\xA0", {0xFF}},                        // no-break space: the last byte
+      {"\xE2\x82\xAC", {}},                        // euro sign: not in the code page
+      {"a\xE2\x82\xACz", {'a', 'z'}},
+      {"\xF0\x9F\x98\x80!", {'!'}},  // a four-byte character the page lacks
+      {"\xC3", {}},                  // cut short
+      {"\xC3(x", {'(', 'x'}},        // a lead byte without its follower
+      {"\xFFq", {'q'}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp437_from_utf8(c.utf8), c.bytes) << "text \"" << c.utf8 << "\"";
+  }
+}
+
+TEST(Cp437, EveryByteOfTheUpperHalfHasExactlyOneCharacter) {
+  std::array<int, 256> claims{};
+  for (char32_t c = 0x80; c < 0x2600; ++c) {
+    if (const std::optional<std::uint8_t> byte = cp437_from_unicode(c)) ++claims[*byte];
+  }
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    EXPECT_EQ(claims[static_cast<std::size_t>(byte)], 1) << "byte " << byte;
+  }
+  EXPECT_EQ(cp437_from_unicode(U'\u2302'), 0x7F);  // the house of byte 7Fh
+  EXPECT_EQ(cp437_from_unicode(U'\t'), std::nullopt);
+  EXPECT_EQ(cp437_from_unicode(0x7F), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vemla::frontends
