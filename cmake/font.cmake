@@ -1,5 +1,7 @@
 # The code page 437 text font: Unifont's 8x16 glyphs, converted to a C++ table at build time.
-find_file(VEMLA_UNIFONT_HEX unifont.hex PATHS /usr/share/unifont NO_DEFAULT_PATH)
+# It is a file of the build machine, also when the build is for another (the browser).
+find_file(VEMLA_UNIFONT_HEX unifont.hex PATHS /usr/share/unifont NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH)
 if(NOT VEMLA_UNIFONT_HEX)
   message(FATAL_ERROR
     "unifont.hex not found in /usr/share/unifont: install the Debian package `unifont` "
