@@ -1,12 +1,12 @@
 // The web page's keydown events as PC keys: printable characters as typed, the special keys as
 // BIOS codes, the keypad by its physical keys, and the browser's own keys left to it.
-#include "frontends/web/key_translation.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "frontends/web/key_translation.hpp"
 
 namespace vemla::frontends::web {
 namespace {
@@ -82,9 +82,9 @@ const Case kCases[] = {
 TEST(WebKeys, EachKeydownGivesThePcKeyOrStaysWithTheBrowser) {
   for (const Case& c : kCases) {
     const std::optional<HostKey> found = translate_key_down({c.key, c.code, c.modifiers});
-    EXPECT_EQ(found, c.expected) << "key \"" << c.key << "\", code \"" << c.code
-                                 << "\", modifiers " << c.modifiers << ": expected "
-                                 << show(c.expected) << ", got " << show(found);
+    EXPECT_EQ(found, c.expected) << "key \"" << c.key << "\", code \"" << c.code << "\", modifiers "
+                                 << c.modifiers << ": expected " << show(c.expected) << ", got "
+                                 << show(found);
   }
 }
 

@@ -53,12 +53,9 @@ std::string write_icon(const std::filesystem::path& path, int size) {
   // The shape fills up to seven eighths of the square, so a margin of grey frames it.
   const int most = size * 7 / 8;
   const auto fits = [most](const Bounds& b) { return std::max(b.width(), b.height()) <= most; };
-  constexpr int kUnitScale = 4;
-  const Bounds unit = draw_large_shape(display, kUnitScale);
-  // An estimate from one step a pixel, then the largest scale that fits.
-  int scale = std::max(1, kUnitScale * most / std::max(unit.width(), unit.height()));
+  // The largest scale of the drawing commands at which the shape fits.
+  int scale = 1;
   Bounds shape = draw_large_shape(display, scale);
-  while (scale > 1 && !fits(shape)) shape = draw_large_shape(display, --scale);
   for (;;) {
     const Bounds larger = draw_large_shape(display, scale + 1);
     if (!fits(larger)) break;
@@ -78,7 +75,8 @@ std::string write_icon(const std::filesystem::path& path, int size) {
       if (sx < 0 || sy < 0 || sx >= platform::kScreenWidth || sy >= platform::kScreenHeight) {
         continue;
       }
-      icon[static_cast<std::size_t>(y * size + x)] = static_cast<std::uint8_t>(display.pixel(sx, sy));
+      icon[static_cast<std::size_t>(y * size + x)] =
+          static_cast<std::uint8_t>(display.pixel(sx, sy));
     }
   }
   return platform::write_png(path, icon, size, size);

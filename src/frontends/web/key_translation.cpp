@@ -91,8 +91,8 @@ bool one_character(std::string_view text) {
 std::optional<HostKey> translate_key_down(const KeyDown& event) {
   // AltGr reports Ctrl and Alt as well, and types characters.
   const bool alt_graph = (event.modifiers & kAltGraph) != 0;
-  const bool shortcut = (event.modifiers & kMeta) != 0 ||
-                        (!alt_graph && (event.modifiers & (kCtrl | kAlt)) != 0);
+  const bool shortcut =
+      (event.modifiers & kMeta) != 0 || (!alt_graph && (event.modifiers & (kCtrl | kAlt)) != 0);
   if (shortcut) return std::nullopt;
   if (const std::optional<HostKey> key = find(kKeypadKeys, event.code)) return key;
   if (const std::optional<HostKey> key = find(kNamedKeys, event.key)) return key;

@@ -11,11 +11,13 @@
 #include "platform/pc.hpp"
 
 // The page's side, in page.js: the progress file between the browser's storage and the folder
-// the game reads and writes.
+// the game reads and writes. The bodies are JavaScript, which the formatter does not know.
+// clang-format off
 EM_JS(void, page_load_progress, (const char* folder, const char* name),
       { Module.vemlaPage.loadProgress(UTF8ToString(folder), UTF8ToString(name)); });
 EM_JS(void, page_store_progress, (const char* folder, const char* name),
       { Module.vemlaPage.storeProgress(UTF8ToString(folder), UTF8ToString(name)); });
+// clang-format on
 
 namespace {
 
@@ -40,11 +42,12 @@ EMSCRIPTEN_KEEPALIVE char* vemla_key_buffer() { return key_texts.data(); }
 EMSCRIPTEN_KEEPALIVE int vemla_key_text_size() { return static_cast<int>(kKeyTextSize); }
 EMSCRIPTEN_KEEPALIVE int vemla_key_down(int modifiers) {
   const frontends::web::KeyDown event{std::string_view(key_texts.data()),
-                                      std::string_view(key_texts.data() + kKeyTextSize),
-                                      modifiers};
+                                      std::string_view(key_texts.data() + kKeyTextSize), modifiers};
   return page_host().key_down(event) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE int vemla_keys_pending() { return static_cast<int>(page_host().keys_pending()); }
+EMSCRIPTEN_KEEPALIVE int vemla_keys_pending() {
+  return static_cast<int>(page_host().keys_pending());
+}
 }
 
 int main() {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <bit>
 
-// The page's side, in page.js.
+// The page's side, in page.js. The bodies are JavaScript, which the formatter does not know.
+// clang-format off
 EM_JS(void, page_show_screen, (const void* rgba, int width, int height),
       { Module.vemlaPage.showScreen(rgba, width, height); });
 EM_JS(void, page_set_waiting, (int waiting), { Module.vemlaPage.setWaiting(waiting !== 0); });
+// clang-format on
 
 namespace vemla::frontends::web {
 
