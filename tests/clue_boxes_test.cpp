@@ -88,7 +88,8 @@ TEST_F(ClueBoxes, EveryClueShowsWholeAfterTheLongestOne) {
       const auto& texts = direction == 0 ? kAcrossClues : kDownClues;
       const int row = direction == 0 ? kAcrossRow : kDownRow;
       const int n = words[static_cast<std::size_t>(i - 1)].number;
-      std::string number = (n < 10 ? " " : "") + std::to_string(n);
+      std::string number = std::to_string(n);
+      if (n < 10) number.insert(0, 1, ' ');
       SCOPED_TRACE("clue index " + std::to_string(i));
       expect_box(row, number, texts[static_cast<std::size_t>(i - 1)], 14);
       press(next_clue);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,58 @@ int round_quotient(long long num, long long den) {
   long long q = twice / d;
   if (twice % d != 0 && twice < 0) --q;
   return static_cast<int>(q);
+}
+
+// Row searches of the flood fill, eight pixels at a time where they can.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+std::uint64_t load_eight(const std::uint8_t* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// True when one of the eight bytes of word is zero.
+bool has_zero_byte(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  return (~(((word & kLow7) + kLow7) | word | kLow7)) != 0;
+}
+
+// The eight pixels of a glyph row as byte masks: 0xFF where bit 7 - i of the row is set.
+constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> kGlyphRowMasks = [] {
+  std::array<std::array<std::uint8_t, kCellWidth>, 256> masks{};
+  for (std::size_t bits = 0; bits < masks.size(); ++bits) {
+    for (std::size_t i = 0; i < kCellWidth; ++i) {
+      masks[bits][i] = (bits & (0x80U >> i)) != 0 ? 0xFF : 0x00;
+    }
+  }
+  return masks;
+}();
+
+// The first x in [from, to] whose pixel is value, or to + 1.
+int first_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
+  if (from > to) return to + 1;
+  const void* found = std::memchr(row + from, value, static_cast<std::size_t>(to - from + 1));
+  return found == nullptr ? to + 1
+                          : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
+}
+
+// The last x in [from, to] whose pixel is value, or from - 1.
+int last_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
+  const std::uint64_t pattern = kEveryByte * value;
+  int x = to;
+  while (x - 7 >= from && !has_zero_byte(load_eight(row + x - 7) ^ pattern)) x -= 8;
+  while (x >= from && row[x] != value) --x;
+  return x;
+}
+
+// The first x in [from, to] whose pixel is not value, or to + 1.
+int first_not_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
+  const std::uint64_t pattern = kEveryByte * value;
+  int x = from;
+  while (x + 7 <= to && load_eight(row + x) == pattern) x += 8;
+  while (x <= to && row[x] == value) ++x;
+  return x;
 }
 
 }  // namespace
@@ -215,16 +268,12 @@ int Display::fill_pixels(Point seed, int fill, int border) {
   };
   // The non-border run through x, painted; true when it held a pixel not of the fill colour.
   auto paint_run = [&](std::uint8_t* row, int x, int& left, int& right) {
-    left = x;
-    while (left > view_x1_ && row[left - 1] != border_byte) --left;
-    right = x;
-    while (right < view_x2_ && row[right + 1] != border_byte) ++right;
-    bool fresh = false;
-    for (int i = left; i <= right; ++i) {
-      fresh = fresh || row[i] != fill_byte;
-      row[i] = fill_byte;
-    }
-    return fresh;
+    left = last_of(row, view_x1_, x, border_byte) + 1;
+    right = first_of(row, x, view_x2_, border_byte) - 1;
+    const int first_other = first_not_of(row, left, right, fill_byte);
+    if (first_other > right) return false;
+    std::memset(row + first_other, fill_byte, static_cast<std::size_t>(right - first_other + 1));
+    return true;
   };
 
   const std::size_t capacity = fill_queue_.size();
@@ -249,10 +298,9 @@ int Display::fill_pixels(Point seed, int fill, int border) {
     for (const int y : {span.y - 1, span.y + 1}) {
       if (y < view_y1_ || y > view_y2_) continue;
       std::uint8_t* row = row_of(y);
-      for (int x = span.x1; x <= span.x2; ++x) {
-        if (row[x] == border_byte) continue;
+      for (int x = first_not_of(row, span.x1, span.x2, border_byte); x <= span.x2;
+           x = first_not_of(row, right + 1, span.x2, border_byte)) {
         if (paint_run(row, x, left, right) && !push(y, left, right)) return kOutOfMemory;
-        x = right;
       }
     }
   }
@@ -321,15 +369,14 @@ void Display::put_text_character(std::uint8_t c) {
         c, attribute()};
   } else {
     const auto glyph = glyph_rows(c);
-    const auto fg = static_cast<std::uint8_t>(foreground_);
-    const int x0 = (text_column_ - 1) * kCellWidth;
-    for (int i = 0; i < kCellHeight; ++i) {
-      std::uint8_t* row =
-          pixels_.data() +
-          static_cast<std::size_t>((text_row_ - 1) * kCellHeight + i) * kScreenWidth;
-      for (int b = 0; b < kCellWidth; ++b) {
-        row[x0 + b] = (glyph[static_cast<std::size_t>(i)] & (0x80 >> b)) != 0 ? fg : 0;
-      }
+    const std::uint64_t ink = kEveryByte * static_cast<std::uint8_t>(foreground_);
+    std::uint8_t* cell = pixels_.data() +
+                         static_cast<std::size_t>((text_row_ - 1) * kCellHeight) * kScreenWidth +
+                         static_cast<std::size_t>((text_column_ - 1) * kCellWidth);
+    for (const std::uint8_t bits : glyph) {
+      const std::uint64_t row = load_eight(kGlyphRowMasks[bits].data()) & ink;
+      std::memcpy(cell, &row, sizeof row);
+      cell += kScreenWidth;
     }
   }
   ++text_column_;
