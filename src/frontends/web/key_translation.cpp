@@ -14,59 +14,56 @@ namespace {
 using platform::HostKey;
 using Kind = HostKey::Kind;
 
-constexpr HostKey extended(std::uint8_t scan) { return {Kind::extended, scan}; }
-constexpr HostKey keypad(std::uint8_t code) { return {Kind::keypad, code}; }
-constexpr HostKey character(std::uint8_t code) { return {Kind::character, code}; }
 
 // The keys that do not type text, by KeyboardEvent.key, and what the PC keyboard makes of them.
 // Tab moves the page's focus, F11 and F12 are the browser's full screen and developer tools.
 constexpr auto kNamedKeys = std::to_array<std::pair<std::string_view, HostKey>>({
-    {"Escape", character(27)},
-    {"Enter", character(13)},
-    {"Backspace", character(8)},
-    {"ArrowUp", extended(platform::scan::kUp)},
-    {"ArrowDown", extended(platform::scan::kDown)},
-    {"ArrowLeft", extended(platform::scan::kLeft)},
-    {"ArrowRight", extended(platform::scan::kRight)},
-    {"Home", extended(platform::scan::kHome)},
-    {"End", extended(platform::scan::kEnd)},
-    {"PageUp", extended(platform::scan::kPageUp)},
-    {"PageDown", extended(platform::scan::kPageDown)},
-    {"Insert", extended(platform::scan::kInsert)},
-    {"Delete", extended(platform::scan::kDelete)},
-    {"F1", extended(platform::scan::kF1)},
-    {"F2", extended(platform::scan::kF1 + 1)},
-    {"F3", extended(platform::scan::kF1 + 2)},
-    {"F4", extended(platform::scan::kF1 + 3)},
-    {"F5", extended(platform::scan::kF1 + 4)},
-    {"F6", extended(platform::scan::kF1 + 5)},
-    {"F7", extended(platform::scan::kF1 + 6)},
-    {"F8", extended(platform::scan::kF1 + 7)},
-    {"F9", extended(platform::scan::kF1 + 8)},
-    {"F10", extended(platform::scan::kF1 + 9)},
+    {"Escape", HostKey::typed(27)},
+    {"Enter", HostKey::typed(13)},
+    {"Backspace", HostKey::typed(8)},
+    {"ArrowUp", HostKey::extended_key(platform::scan::kUp)},
+    {"ArrowDown", HostKey::extended_key(platform::scan::kDown)},
+    {"ArrowLeft", HostKey::extended_key(platform::scan::kLeft)},
+    {"ArrowRight", HostKey::extended_key(platform::scan::kRight)},
+    {"Home", HostKey::extended_key(platform::scan::kHome)},
+    {"End", HostKey::extended_key(platform::scan::kEnd)},
+    {"PageUp", HostKey::extended_key(platform::scan::kPageUp)},
+    {"PageDown", HostKey::extended_key(platform::scan::kPageDown)},
+    {"Insert", HostKey::extended_key(platform::scan::kInsert)},
+    {"Delete", HostKey::extended_key(platform::scan::kDelete)},
+    {"F1", HostKey::extended_key(platform::scan::kF1)},
+    {"F2", HostKey::extended_key(platform::scan::kF1 + 1)},
+    {"F3", HostKey::extended_key(platform::scan::kF1 + 2)},
+    {"F4", HostKey::extended_key(platform::scan::kF1 + 3)},
+    {"F5", HostKey::extended_key(platform::scan::kF1 + 4)},
+    {"F6", HostKey::extended_key(platform::scan::kF1 + 5)},
+    {"F7", HostKey::extended_key(platform::scan::kF1 + 6)},
+    {"F8", HostKey::extended_key(platform::scan::kF1 + 7)},
+    {"F9", HostKey::extended_key(platform::scan::kF1 + 8)},
+    {"F10", HostKey::extended_key(platform::scan::kF1 + 9)},
     {"NumLock", {Kind::num_lock, 0}},
     {"CapsLock", {Kind::caps_lock, 0}},
 });
 
 // The keypad, by KeyboardEvent.code: its keys follow the game's Num Lock, not the keyboard's.
 constexpr auto kKeypadKeys = std::to_array<std::pair<std::string_view, HostKey>>({
-    {"Numpad0", keypad(0)},
-    {"Numpad1", keypad(1)},
-    {"Numpad2", keypad(2)},
-    {"Numpad3", keypad(3)},
-    {"Numpad4", keypad(4)},
-    {"Numpad5", keypad(5)},
-    {"Numpad6", keypad(6)},
-    {"Numpad7", keypad(7)},
-    {"Numpad8", keypad(8)},
-    {"Numpad9", keypad(9)},
-    {"NumpadDecimal", keypad(platform::kKeypadDot)},
-    {"NumpadComma", keypad(platform::kKeypadDot)},
-    {"NumpadAdd", keypad(platform::kKeypadPlus)},
-    {"NumpadSubtract", keypad(platform::kKeypadMinus)},
-    {"NumpadMultiply", keypad(platform::kKeypadStar)},
-    {"NumpadDivide", keypad(platform::kKeypadSlash)},
-    {"NumpadEnter", keypad(platform::kKeypadEnter)},
+    {"Numpad0", HostKey::keypad_key(0)},
+    {"Numpad1", HostKey::keypad_key(1)},
+    {"Numpad2", HostKey::keypad_key(2)},
+    {"Numpad3", HostKey::keypad_key(3)},
+    {"Numpad4", HostKey::keypad_key(4)},
+    {"Numpad5", HostKey::keypad_key(5)},
+    {"Numpad6", HostKey::keypad_key(6)},
+    {"Numpad7", HostKey::keypad_key(7)},
+    {"Numpad8", HostKey::keypad_key(8)},
+    {"Numpad9", HostKey::keypad_key(9)},
+    {"NumpadDecimal", HostKey::keypad_key(platform::kKeypadDot)},
+    {"NumpadComma", HostKey::keypad_key(platform::kKeypadDot)},
+    {"NumpadAdd", HostKey::keypad_key(platform::kKeypadPlus)},
+    {"NumpadSubtract", HostKey::keypad_key(platform::kKeypadMinus)},
+    {"NumpadMultiply", HostKey::keypad_key(platform::kKeypadStar)},
+    {"NumpadDivide", HostKey::keypad_key(platform::kKeypadSlash)},
+    {"NumpadEnter", HostKey::keypad_key(platform::kKeypadEnter)},
 });
 
 std::optional<HostKey> find(std::span<const std::pair<std::string_view, HostKey>> table,
@@ -99,7 +96,7 @@ std::optional<HostKey> translate_key_down(const KeyDown& event) {
   if (!one_character(event.key)) return std::nullopt;
   const std::vector<std::uint8_t> typed = cp437_from_utf8(event.key);
   if (typed.size() != 1) return std::nullopt;
-  return character(typed.front());
+  return HostKey::typed(typed.front());
 }
 
 }  // namespace vemla::frontends::web
