@@ -9,10 +9,10 @@
 namespace vemla::draw {
 namespace {
 
-// Reproduces a fault: each "br9999" at scale 255 moves the pen 637,436 pixels without drawing,
-// and about 3,400 of them carry the pen point past the range of an int, so the move's sum
-// overflows: the sanitizer build stops with "signed integer overflow" in the interpreter's move.
-TEST(DrawStringLimits, DISABLED_APenDrivenFarOffTheScreenComesBack) {
+// Each "br9999" at scale 255 moves the pen 637,436 pixels without drawing; 3,400 of them would
+// carry it past the range of an int. The pen must stop at the edge of its range, not overflow,
+// and an absolute move must bring it back.
+TEST(DrawStringLimits, APenDrivenFarOffTheScreenComesBack) {
   std::string commands = "s255";
   for (int i = 0; i < 3400; ++i) commands += "br9999";
   commands += "bm320,240 c4 l10";

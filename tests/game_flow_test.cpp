@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
+#include "app/prompts.hpp"
 #include "platform/pc.hpp"
+#include "puzzle/board.hpp"
 #include "support/scripted_host.hpp"
 #include "support/screen_text.hpp"
 
@@ -18,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::HostKey;
+using platform::Point;
 using Kind = platform::HostKey::Kind;
 
 const std::string kSaveName = "vemla8.sav";
@@ -258,6 +263,213 @@ TEST_F(GameFlow, TheSolutionPanelLeavesTheScreenAsItWas) {
   EXPECT_EQ(after.pc.display.frame(), before.pc.display.frame());
   EXPECT_EQ(after.letters(), before.letters());
   EXPECT_FALSE(after.result.ended);  // Esc closed the panel, it did not quit
+}
+
+constexpr int kRed = 4;
+constexpr int kBlue = 1;
+
+// The screen pixels of the cursor bar of a cell: x to x + 12 on the board lines y and y + 1.
+int bar_pixels_in(const platform::Display& d, int cell, int colour) {
+  const Point c = puzzle::cursor_position(cell);
+  int found = 0;
+  for (int row = 0; row < 2; ++row) {
+    for (int x = c.x; x <= c.x + 12; ++x) {
+      const Point p = d.screen_point({x, c.y + row});
+      if (d.pixel(p.x, p.y) == colour) ++found;
+    }
+  }
+  return found;
+}
+
+// Pixels of a colour inside a cell's interior, between its grid lines.
+int cell_pixels_of(const platform::Display& d, int cell, int colour) {
+  const Point c = puzzle::cursor_position(cell);
+  const Point top_left = d.screen_point({c.x - 9, c.y - 19});
+  const Point bottom_right = d.screen_point({c.x + 13, c.y - 1});
+  int found = 0;
+  for (int y = top_left.y; y <= bottom_right.y; ++y) {
+    for (int x = top_left.x; x <= bottom_right.x; ++x) found += d.pixel(x, y) == colour;
+  }
+  return found;
+}
+
+TEST_F(GameFlow, FarewellScreenCarriesItsCharactersAndAttributes) {
+  GameRun run(dir);
+  run.type("x\x1bn").play();
+  ASSERT_TRUE(run.result.ended);
+  const platform::Display& d = run.pc.display;
+  ASSERT_EQ(d.screen_mode(), 0);
+
+  const std::string rule(38, '\xCD');
+  const std::string frame_top = " \xC9" + rule + "\xBB ";
+  const std::string frame_bottom = " \xC8" + rule + "\xBC ";
+  const std::string frame_side = " \xBA" + std::string(38, ' ') + "\xBA ";
+  const std::string block[8] = {
+      "      The KESTRAVON Crossword     ",
+      "       Published Every Monday     ",
+      "                by                ",
+      "           Ambrelquist            ",
+  };
+  const std::string welcome = "            Your Comments Are Welcome              ";
+  ASSERT_EQ(welcome.size(), 51U);
+
+  std::ostringstream wrong;
+  int wrong_cells = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      std::uint8_t ch = 0xB2;
+      std::uint8_t attribute = 0x42;
+      bool any_character = false;  // rows 8 to 11 of the block are ours: check only their colour
+      if (row == 25) {
+        ch = ' ';
+        attribute = 0x07;
+      } else if (row == 14 && column >= 17 && column <= 67) {
+        ch = static_cast<std::uint8_t>(welcome[static_cast<std::size_t>(column - 17)]);
+        attribute = 0x1F;
+      } else if (row >= 4 && row <= 11 && column >= 25 && column <= 58) {
+        attribute = 0x1C;
+        if (row <= 7) {
+          ch = static_cast<std::uint8_t>(block[row - 4][static_cast<std::size_t>(column - 25)]);
+        } else {
+          any_character = true;
+        }
+      } else if (row >= 3 && row <= 12 && column >= 21 && column <= 62) {
+        const std::string& line = row == 3 ? frame_top : row == 12 ? frame_bottom : frame_side;
+        ch = static_cast<std::uint8_t>(line[static_cast<std::size_t>(column - 21)]);
+        attribute = 0x47;
+      }
+      const platform::TextCell cell = d.text_cell(row, column);
+      if (cell.attribute != attribute || (!any_character && cell.character != ch)) {
+        if (++wrong_cells <= 10) {
+          wrong << " (" << row << "," << column << "): expected " << int{ch} << "/" << std::hex
+                << int{attribute} << " found " << std::dec << int{cell.character} << "/" << std::hex
+                << int{cell.attribute} << std::dec << ";";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong_cells, 0) << wrong.str();
+  // Each publisher line is 34 characters from column 25, so nothing of it reaches column 59.
+  for (int row = 8; row <= 11; ++row) {
+    EXPECT_NE(d.text_cell(row, 25).character, 0xB2) << "row " << row;
+  }
+  EXPECT_EQ(d.text_row(), 24);
+  EXPECT_EQ(d.text_column(), 1);
+}
+
+// A prompt box: the blank rows black cells, the text rows yellow on black, from column 54;
+// the rest of the advertisement panel green up to its red frame.
+void expect_prompt_box(const platform::Display& d, std::span<const std::string_view> rows,
+                       const std::string& where) {
+  int row = kPromptFirstRow;
+  for (std::string_view text : rows) {
+    const testing::CellText found =
+        testing::read_text(d, row, kPromptColumn, static_cast<int>(text.size()));
+    EXPECT_EQ(found.text, text) << where << ", row " << row;
+    const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
+    EXPECT_EQ(found.colour, blank ? -1 : 14) << where << ", row " << row;
+    ++row;
+  }
+  // Left of the box and below it, inside the panel, the fill has made everything green.
+  const Point inside = d.screen_point({392, 40});
+  EXPECT_EQ(d.pixel(inside.x, inside.y), 2) << where;
+  const int box_left = (kPromptColumn - 1) * 8;
+  EXPECT_EQ(d.pixel(box_left - 1, (kPromptFirstRow - 1) * 16 + 8), 2) << where;
+  EXPECT_EQ(d.pixel(box_left + 40, (row - 1) * 16 + 4), 2) << where << ": below the box";
+}
+
+TEST_F(GameFlow, PromptBoxesStandOverAGreenPanel) {
+  GameRun quitting(dir);
+  quitting.type("xA\x1b").play();
+  ASSERT_EQ(quitting.game.waiting_for(), WaitingFor::save_prompt);
+  expect_prompt_box(quitting.pc.display, kSavePrompt, "save prompt");
+
+  put_file("A" + std::string(124, '\xFF') + "\r\n 7 \r\n");
+  GameRun starting(dir);
+  starting.type("x").play();
+  ASSERT_EQ(starting.game.waiting_for(), WaitingFor::continue_prompt);
+  expect_prompt_box(starting.pc.display, kContinuePrompt, "continue-or-renew prompt");
+}
+
+TEST_F(GameFlow, SavedLettersAndTheSavedCursorShowWhileTheQuestionWaits) {
+  std::string cells(125, '\xFF');
+  cells[2] = 'A';  // cell 3
+  put_file(cells + "\r\n 125 \r\n");
+  GameRun run(dir);
+  run.type("x").play();
+  ASSERT_EQ(run.game.waiting_for(), WaitingFor::continue_prompt);
+  const platform::Display& d = run.pc.display;
+  EXPECT_EQ(run.game.board().current_cell, 125);
+  EXPECT_EQ(bar_pixels_in(d, 125, kRed), 26) << "the bar on the saved cell 125";
+  EXPECT_EQ(bar_pixels_in(d, 1, kRed), 0) << "no bar on cell 1";
+  EXPECT_GT(cell_pixels_of(d, 3, kBlue), 0) << "the letter of cell 3 in blue";
+  EXPECT_FALSE(run.game.game_resumed());
+}
+
+TEST_F(GameFlow, AFileWithoutLettersPutsTheCursorOnCellOneWhateverItSays) {
+  put_file(std::string(125, '\xFF') + "\r\n 77 \r\n");
+  GameRun run(dir);
+  run.type("x").play();
+  EXPECT_EQ(run.game.waiting_for(), WaitingFor::play);
+  EXPECT_EQ(run.game.board().current_cell, 1);
+  EXPECT_EQ(bar_pixels_in(run.pc.display, 1, kRed), 26);
+  EXPECT_EQ(bar_pixels_in(run.pc.display, 77, kRed), 0);
+  EXPECT_EQ(run.pc.files.error_code(), 0);
+}
+
+TEST_F(GameFlow, AnArrowTakesTheBarAlongInsteadOfLeavingOneBehind) {
+  struct Case {
+    std::uint8_t scan;
+    int from;
+    int to;
+  };
+  const Case cases[] = {{platform::scan::kRight, 1, 2},
+                        {platform::scan::kLeft, 1, 8},
+                        {platform::scan::kDown, 1, 10},
+                        {platform::scan::kUp, 1, 118}};
+  for (const Case& c : cases) {
+    GameRun run(dir);
+    run.type("x").arrow(c.scan).play();
+    EXPECT_EQ(run.game.board().current_cell, c.to) << "scan " << int{c.scan};
+    EXPECT_EQ(bar_pixels_in(run.pc.display, c.from, kRed), 0) << "scan " << int{c.scan};
+    EXPECT_EQ(bar_pixels_in(run.pc.display, c.to, kRed), 26) << "scan " << int{c.scan};
+  }
+}
+
+TEST_F(GameFlow, ALetterOverAnotherErasesItFirst) {
+  // Cell 1 (no clue number in the way of the glyphs) and cell 55, where a G meets the number.
+  struct Case {
+    std::string_view moves;  // R: Right, D: Down, from cell 1
+    int cell;
+  };
+  for (const Case c : {Case{"", 1}, Case{"RRRRDDDD", 55}}) {
+    GameRun alone(dir);
+    alone.type("x");
+    for (char m : c.moves) alone.arrow(m == 'R' ? platform::scan::kRight : platform::scan::kDown);
+    alone.type("Q").play();
+    for (std::string_view first : {"M", "W", "G", "Q"}) {
+      GameRun over(dir);
+      over.type("x");
+      for (char m : c.moves) over.arrow(m == 'R' ? platform::scan::kRight : platform::scan::kDown);
+      over.type(first).type("q").play();
+      EXPECT_EQ(over.letters(), alone.letters()) << first << " then q in cell " << c.cell;
+      EXPECT_TRUE(over.pc.display.frame() == alone.pc.display.frame())
+          << first << " then q in cell " << c.cell << " leaves pixels of " << first;
+    }
+  }
+}
+
+TEST_F(GameFlow, LocksOtherThanNumLockAreLeftAsThePlayerHasThem) {
+  GameRun run(dir);
+  run.key({Kind::caps_lock, 0});  // pressed on the title screen: no key, the wait goes on
+  run.type("x");
+  run.key({Kind::caps_lock, 0});
+  run.key({Kind::caps_lock, 0});
+  run.type("\x1bn");
+  run.play();
+  ASSERT_TRUE(run.result.ended);
+  EXPECT_EQ(run.pc.keyboard.read_lock_flags(), platform::kCapsLockBit);
+  EXPECT_FALSE(run.game.num_lock_changed());
 }
 
 }  // namespace

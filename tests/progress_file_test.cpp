@@ -115,6 +115,9 @@ TEST_F(ProgressFile, FilesNotInTheGamesFormAreReadSafely) {
       {"a negative cursor cell", letters_a + "\r\n-5 \r\n", true, 'A', 0, 1},
       {"a cursor cell that overflows", letters_a + "\r\n 99999 \r\n", true, 'A', 0, 1},
       {"bare LF line ends", letters_a + "\n 12 \n", true, 'A', 0, 12},
+      {"a bare LF, then CR LF", letters_a + "\n 12 \r\n", true, 'A', 0, 12},
+      {"an LF inside a CR LF line is one empty cell",
+       "\n" + std::string(123, '\xFF') + "Z\r\n 6 \r\n", true, 0, 'Z', 6},
       {"no line ends at all", letters_a, true, 'A', 0, 1},
   };
   for (const Case& c : cases) {

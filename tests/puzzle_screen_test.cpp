@@ -156,13 +156,8 @@ TEST_F(PuzzleScreen, MakersMarkRunsDownBetweenGridAndPanelTouchingNeither) {
   EXPECT_TRUE(only_colours(display, gap, {kGrey, kRed}));
   const auto mark = extent_of(display, kRed, gap);
   ASSERT_TRUE(mark.has_value());
-  EXPECT_EQ(mark->x1, 326);
-  EXPECT_EQ(mark->y1, 119);
-  EXPECT_LE(mark->x2, 340);
-  EXPECT_LE(mark->y2, 294);
-  // A line of glyphs: taller down the screen than across it.
-  EXPECT_GT(mark->y2 - mark->y1, 4 * (mark->x2 - mark->x1));
-  EXPECT_EQ(display.pixel(326, 119), kRed);
+  // Drawn from screen (326, 119), it fills exactly columns 326 to 340 and rows 119 to 294.
+  EXPECT_EQ(*mark, (Rect{326, 119, 340, 294}));
 }
 
 TEST_F(PuzzleScreen, AdvertisementPanelFrameMarginsAndShade) {

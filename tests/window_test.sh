@@ -117,9 +117,17 @@ convert "$work/play.small.png" -sample 1280x960! "$work/play.big.png"
 blocks=$(compare -metric AE "$work/play.big.png" "$work/play.window.png" null: 2>&1)
 [ "$blocks" = 0 ] || fail "the window is not a sharp 2x scale of its picture ($blocks pixels off)"
 
+# The clue keys, then the solution panel, which any key (Esc too) closes.
+timeout 10 xdotool type --delay 40 "++]" || fail "xdotool type"
+expect_picture clues "xab{Right}c{Kp2}++]"
+timeout 10 xdotool type --delay 40 '\' || fail "xdotool type"
+expect_picture solution 'xab{Right}c{Kp2}++]\'
+timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
+expect_picture panel-closed 'xab{Right}c{Kp2}++]\{Esc}'
+
 timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
 timeout 10 xdotool type --delay 40 "y" || fail "xdotool type"
-expect_picture farewell "xab{Right}c{Kp2}{Esc}y"
+expect_picture farewell 'xab{Right}c{Kp2}++]\{Esc}{Esc}y'
 kill -0 "$vemla_pid" 2>/dev/null || fail "vemla left before a key on the farewell screen"
 
 timeout 10 xdotool key space || fail "xdotool key"
@@ -127,6 +135,19 @@ expect_exit 0 "a key on the farewell screen"
 [ -f "$work/game/vemla8.sav" ] || fail "vemla8.sav was not written"
 cmp "$work/game/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "vemla8.sav differs from the headless one after the same keys"
+
+# The next start offers the saved game back; Continue shows the same letters, and typing goes on
+# in the saved cell.
+start_vemla
+timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
+expect_picture continue-prompt "x"
+timeout 10 xdotool type --delay 40 "cd" || fail "xdotool type"
+expect_picture continued "xcd"
+timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
+timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
+expect_picture farewell-2 "xcd{Esc}n"
+timeout 10 xdotool key space || fail "xdotool key"
+expect_exit 0 "a key on the second farewell screen"
 
 # SIGINT is a close request: during play it asks to save, as Esc does; a second one at the
 # question ends the program without saving.
@@ -153,4 +174,4 @@ status=$?
 [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] && [[ "$message" == *vemla-headless* ]] ||
   fail "without a display vemla said: $message"
 
-echo "PASS: the window shows what vemla-headless shows (title, play, prompt, farewell), saves as it does, and ends on a key, SIGINT and SIGTERM"
+echo "PASS: the window shows what vemla-headless shows (title, play, clues, solution, prompts, farewell, the saved game continued), saves as it does, and ends on a key, SIGINT and SIGTERM"

@@ -1,5 +1,6 @@
 #include "draw/interpreter.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +10,13 @@
 namespace vemla::draw {
 
 namespace {
+
+// The pen stays within 16-bit coordinates: blank moves that run far off the screen stop at the
+// edge of that range instead of overflowing, and so every line drawn stays bounded.
+int pen_coordinate(int from, int by) {
+  const long long to = static_cast<long long>(from) + by;
+  return static_cast<int>(std::clamp<long long>(to, -32768, 32767));
+}
 
 using platform::Display;
 using platform::kIllegalFunctionCall;
@@ -305,7 +313,7 @@ void Interpreter::move_by(int dx, int dy) {
     }
   }
   const Point pen = display_.pen_pixel();
-  finish_move({pen.x + dx, pen.y + dy}, frac_x, frac_y);
+  finish_move({pen_coordinate(pen.x, dx), pen_coordinate(pen.y, dy)}, frac_x, frac_y);
 }
 
 void Interpreter::finish_move(Point target, int frac_x, int frac_y) {

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace vemla::platform {
@@ -98,10 +97,11 @@ std::optional<double> field_value(std::string_view field) {
       number.resize(kept);
     }
   }
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
+  // strtod rather than from_chars: the browser build's C++ library has no floating-point
+  // from_chars. The program never sets a locale, so the decimal point is always '.'.
+  errno = 0;
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (errno == ERANGE) {
     // Tiny magnitudes round to 0; only large ones overflow.
     const auto e = number.find('e');
     if (e != std::string::npos && number.find('-', e) != std::string::npos) return 0.0;

@@ -23,6 +23,10 @@ struct HostKey {
   Kind kind = Kind::character;
   std::uint8_t code = 0;
   friend bool operator==(HostKey, HostKey) = default;
+
+  static constexpr HostKey typed(std::uint8_t c) { return {Kind::character, c}; }
+  static constexpr HostKey extended_key(std::uint8_t scan) { return {Kind::extended, scan}; }
+  static constexpr HostKey keypad_key(std::uint8_t code) { return {Kind::keypad, code}; }
 };
 
 // Keypad key codes for HostKey::Kind::keypad: 0..9 are the digit keys.

@@ -38,13 +38,15 @@ std::optional<Progress> read_progress(platform::Files& files, std::string_view n
   std::string line;
   int cursor = 0;
   files.read_line(line);
-  // A file written with bare LF line ends comes back as one line; split it at the first LF.
+  const int cursor_error = files.read_integer(cursor);
+  if (cursor_error != 0) cursor = 0;
+  // A file with bare LF line ends comes back as one line with nothing after it: split it at the
+  // first LF. An LF in a line that a CR ended is just another byte of that line.
   std::string second;
-  if (std::size_t lf = line.find('\n'); lf != std::string::npos) {
+  if (std::size_t lf = line.find('\n');
+      cursor_error == platform::kPastEndOfFile && lf != std::string::npos) {
     second = line.substr(lf + 1);
     line.resize(lf);
-  } else if (files.read_integer(cursor) != 0) {
-    cursor = 0;
   }
   files.close();
 

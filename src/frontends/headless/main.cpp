@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game.hpp"
+#include "frontends/headless/icon.hpp"
 #include "frontends/headless/options.hpp"
 #include "frontends/headless/script_host.hpp"
 #include "frontends/headless/state_json.hpp"
@@ -103,6 +104,14 @@ int main(int argc, char** argv) {
   const Options& options = parsed.options;
   if (options.help) {
     std::cout << frontends::headless::usage_line() << '\n' << frontends::headless::help_text();
+    return 0;
+  }
+  if (options.icon) {
+    if (std::string error = frontends::headless::write_icon(*options.icon, options.icon_size);
+        !error.empty()) {
+      report(error);
+      return kExitFileError;
+    }
     return 0;
   }
   if (options.export_puz) {

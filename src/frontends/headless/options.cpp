@@ -1,8 +1,11 @@
 #include "frontends/headless/options.hpp"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
+#include "frontends/headless/icon.hpp"
 #include "frontends/key_script.hpp"
 
 namespace vemla::frontends::headless {
@@ -11,7 +14,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: vemla-headless [--keys TEXT] [--keys-file FILE] [--numlock on|off] [--frame FILE]\n"
-    "                      [--png FILE] [--frames DIR] [--state FILE] [--export-puz FILE]\n";
+    "                      [--png FILE] [--frames DIR] [--state FILE] [--export-puz FILE]\n"
+    "                      [--icon FILE [--icon-size N]]\n";
 
 constexpr std::string_view kHelp =
     "Runs the game without a window, in the current directory (the progress file is\n"
@@ -27,6 +31,8 @@ constexpr std::string_view kHelp =
     "                     asks for key k, the last one the screen at the end\n"
     "  --state FILE       the game's state at the end as a JSON object\n"
     "  --export-puz FILE  write the puzzle as an Across Lite .puz file and exit\n"
+    "  --icon FILE        write the program's icon, the logo's large shape, as a PNG and exit\n"
+    "  --icon-size N      the icon's width and height in pixels, 24 to 256 (default 64)\n"
     "  --help             show this text\n"
     "\n"
     "Keys: a character types itself; {NAME} types a named key, in any case:\n"
@@ -85,7 +91,8 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
     }
     const bool known = name == "--keys" || name == "--keys-file" || name == "--numlock" ||
                        name == "--frame" || name == "--png" || name == "--frames" ||
-                       name == "--state" || name == "--export-puz";
+                       name == "--state" || name == "--export-puz" || name == "--icon" ||
+                       name == "--icon-size";
     if (!known) {
       error = name.starts_with("-") ? "unknown option \"" + std::string(arguments[i]) + "\""
                                     : "unexpected argument \"" + std::string(arguments[i]) + "\"";
@@ -111,6 +118,16 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
         return parsed;
       }
       options.num_lock = value == "on";
+    } else if (name == "--icon-size") {
+      int size = 0;
+      const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), size);
+      if (failure != std::errc() || end != value.data() + value.size() || size < kSmallestIcon ||
+          size > kLargestIcon) {
+        error = "--icon-size takes a number from " + std::to_string(kSmallestIcon) + " to " +
+                std::to_string(kLargestIcon) + ", not \"" + std::string(value) + "\"";
+        return parsed;
+      }
+      options.icon_size = size;
     } else {
       if (value.empty()) {
         error = "option " + std::string(name) + " needs a file name";
@@ -122,6 +139,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       if (name == "--frames") options.frames = path;
       if (name == "--state") options.state = path;
       if (name == "--export-puz") options.export_puz = path;
+      if (name == "--icon") options.icon = path;
     }
   }
   return parsed;

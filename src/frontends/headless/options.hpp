@@ -20,6 +20,8 @@ struct Options {
   std::optional<std::filesystem::path> frames;
   std::optional<std::filesystem::path> state;
   std::optional<std::filesystem::path> export_puz;
+  std::optional<std::filesystem::path> icon;
+  int icon_size = 64;
   bool help = false;
 };
 

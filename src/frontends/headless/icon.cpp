@@ -1,0 +1,85 @@
+#include "frontends/headless/icon.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "draw/interpreter.hpp"
+#include "platform/display.hpp"
+#include "platform/image.hpp"
+#include "screens/logo.hpp"
+
+namespace vemla::frontends::headless {
+
+namespace {
+
+using platform::Point;
+
+constexpr int kBoardGrey = 7;
+constexpr int kLogoRed = 4;
+// The shape grows up and to the right from its start, so it starts near the bottom-left corner.
+constexpr Point kStart{8, platform::kScreenHeight - 8};
+
+struct Bounds {
+  int left = platform::kScreenWidth;
+  int top = platform::kScreenHeight;
+  int right = -1;
+  int bottom = -1;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+
+// Draws the large shape at a scale of the drawing commands (4: one step a pixel) on a grey
+// screen and returns where its red pixels lie.
+Bounds draw_large_shape(platform::Display& display, int scale) {
+  display.set_view({0, 0}, {platform::kScreenWidth - 1, platform::kScreenHeight - 1}, kBoardGrey);
+  display.plot_point(kStart, kLogoRed);
+  draw::draw_command_string(display, "s" + std::to_string(scale));
+  draw::draw_command_string(display, screens::kLogoLargeShape);
+  Bounds b;
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      if (display.pixel(x, y) != kLogoRed) continue;
+      b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+    }
+  }
+  return b;
+}
+
+}  // namespace
+
+std::string write_icon(const std::filesystem::path& path, int size) {
+  platform::Display display;
+  // The shape fills up to seven eighths of the square, so a margin of grey frames it.
+  const int most = size * 7 / 8;
+  const auto fits = [most](const Bounds& b) { return std::max(b.width(), b.height()) <= most; };
+  // The largest scale of the drawing commands at which the shape fits.
+  int scale = 1;
+  Bounds shape = draw_large_shape(display, scale);
+  for (;;) {
+    const Bounds larger = draw_large_shape(display, scale + 1);
+    if (!fits(larger)) break;
+    ++scale;
+    shape = larger;
+  }
+  draw_large_shape(display, scale);
+
+  const int left = shape.left - (size - shape.width()) / 2;
+  const int top = shape.top - (size - shape.height()) / 2;
+  std::vector<std::uint8_t> icon(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
+                                 kBoardGrey);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int sx = left + x;
+      const int sy = top + y;
+      if (sx < 0 || sy < 0 || sx >= platform::kScreenWidth || sy >= platform::kScreenHeight) {
+        continue;
+      }
+      icon[static_cast<std::size_t>(y * size + x)] =
+          static_cast<std::uint8_t>(display.pixel(sx, sy));
+    }
+  }
+  return platform::write_png(path, icon, size, size);
+}
+
+}  // namespace vemla::frontends::headless

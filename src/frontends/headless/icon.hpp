@@ -1,0 +1,15 @@
+// The program's icon: the logo's large shape, red on the board's grey, as a square PNG.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vemla::frontends::headless {
+
+inline constexpr int kSmallestIcon = 24;
+inline constexpr int kLargestIcon = 256;
+
+// Writes a size x size icon; returns "" or a message naming the file and the reason.
+std::string write_icon(const std::filesystem::path& path, int size);
+
+}  // namespace vemla::frontends::headless
