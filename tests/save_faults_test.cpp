@@ -478,10 +478,10 @@ TEST_F(SaveFaults, AGameNotSavedInAReadOnlyDirectoryTellsThePlayer) {
   EXPECT_FALSE(fs::exists(path()));
 }
 
-// Reproduces a fault: when the save fails at its open, the later steps fail on a file that is not
-// open, and the line on stderr gives their "Bad file name or number" instead of why the open
-// failed ("Is a directory", "Permission denied").
-TEST_F(SaveFaults, DISABLED_TheLineOnStderrGivesTheReasonTheOpenFailed) {
+// When the save fails at its open, the later steps must not run on a file that is not open: the
+// line on stderr gives why the open failed ("Is a directory", "Permission denied"), not their
+// "Bad file name or number".
+TEST_F(SaveFaults, TheLineOnStderrGivesTheReasonTheOpenFailed) {
   fs::create_directory(path());
   const QuitReport report = play_and_quit(dir_, "WORD", 'Y');
   EXPECT_NE(report.stderr_text.find(std::strerror(EISDIR)), std::string::npos)

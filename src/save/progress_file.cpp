@@ -66,10 +66,13 @@ int write_progress(platform::Files& files, std::string_view name, const puzzle::
   for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
     if (char c = board.letter(cell); c != 0) line[static_cast<std::size_t>(cell - 1)] = c;
   }
-  int error = files.open_for_writing(name);
-  if (int e = files.write_line(line); error == 0) error = e;
-  if (int e = files.write_integer(board.current_cell); error == 0) error = e;
-  if (int e = files.close(); error == 0) error = e;
+  // Once a step fails the save is lost: the later writes are skipped, so the reason the player is
+  // told stays that of the first failure. The close still runs, to drop the unfinished file.
+  if (int error = files.open_for_writing(name); error != 0) return error;
+  int error = files.write_line(line);
+  if (error == 0) error = files.write_integer(board.current_cell);
+  if (error == 0) return files.close();
+  files.close();
   return error;
 }
 
