@@ -51,23 +51,40 @@ void derive_down_number(ClueSelection& clues) {
   clues.down_number = kDownWords[static_cast<std::size_t>(clues.down_index - 1)].number;
 }
 
+namespace {
+
+struct BoxContent {
+  int row;
+  int number;
+  std::string_view text;
+};
+
 // The inactive box is written first and in dark grey, the active one last in yellow.
-void highlight_across(const ClueSelection& clues, platform::Display& display) {
-  blank_box(display, kDownRow);
+void write_boxes(platform::Display& display, const BoxContent& inactive, const BoxContent& active) {
+  blank_box(display, inactive.row);
   display.set_colour(kInactiveColour);
-  fill_box(display, kDownRow, clues.down_number, clue_text(kDownClues, clues.down_index));
+  fill_box(display, inactive.row, inactive.number, inactive.text);
   display.set_colour(kActiveColour);
-  blank_box(display, kAcrossRow);
-  fill_box(display, kAcrossRow, clues.across_number, clue_text(kAcrossClues, clues.across_index));
+  blank_box(display, active.row);
+  fill_box(display, active.row, active.number, active.text);
+}
+
+BoxContent across_box(const ClueSelection& clues) {
+  return {kAcrossRow, clues.across_number, clue_text(kAcrossClues, clues.across_index)};
+}
+
+BoxContent down_box(const ClueSelection& clues) {
+  return {kDownRow, clues.down_number, clue_text(kDownClues, clues.down_index)};
+}
+
+}  // namespace
+
+void highlight_across(const ClueSelection& clues, platform::Display& display) {
+  write_boxes(display, down_box(clues), across_box(clues));
 }
 
 void highlight_down(const ClueSelection& clues, platform::Display& display) {
-  blank_box(display, kAcrossRow);
-  display.set_colour(kInactiveColour);
-  fill_box(display, kAcrossRow, clues.across_number, clue_text(kAcrossClues, clues.across_index));
-  display.set_colour(kActiveColour);
-  blank_box(display, kDownRow);
-  fill_box(display, kDownRow, clues.down_number, clue_text(kDownClues, clues.down_index));
+  write_boxes(display, across_box(clues), down_box(clues));
 }
 
 namespace {
