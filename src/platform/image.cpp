@@ -50,16 +50,25 @@ std::string close_file(File file) {
   return std::strerror(ok ? errno : flush_errno);
 }
 
+// Checks the picture's size and opens its file; on failure returns null and the whole message.
+File open_picture(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
+                  int width, int height, std::string& message) {
+  if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
+    message = failure(path, problem);
+    return nullptr;
+  }
+  File file = open_for_writing(path, message);
+  if (!file) message = failure(path, message);
+  return file;
+}
+
 }  // namespace
 
 std::string write_pgm(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
                       int width, int height) {
-  if (const std::string problem = size_problem(indices, width, height); !problem.empty()) {
-    return failure(path, problem);
-  }
   std::string reason;
-  File file = open_for_writing(path, reason);
-  if (!file) return failure(path, reason);
+  File file = open_picture(path, indices, width, height, reason);
+  if (!file) return reason;
   const std::string header =
       "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n15\n";
   std::fwrite(header.data(), 1, header.size(), file.get());
@@ -70,12 +79,9 @@ std::string write_pgm(const std::filesystem::path& path, std::span<const std::ui
 
 std::string write_png(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
                       int width, int height) {
-  if (const std::string problem = size_problem(indices, width, height); !problem.empty()) {
-    return failure(path, problem);
-  }
   std::string reason;
-  File file = open_for_writing(path, reason);
-  if (!file) return failure(path, reason);
+  File file = open_picture(path, indices, width, height, reason);
+  if (!file) return reason;
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
