@@ -91,7 +91,7 @@ Display::Display(std::size_t fill_queue_capacity)
 void Display::set_screen_mode(int mode) {
   if (mode != 0 && mode != 12) return;
   mode_ = mode;
-  std::fill(pixels_.begin(), pixels_.end(), 0);
+  std::memset(pixels_.data(), 0, pixels_.size());
   cells_.fill(kBlankCell);
   view_x1_ = 0;
   view_y1_ = 0;
@@ -179,8 +179,10 @@ void Display::paint_rectangle(int x1, int y1, int x2, int y2, int c) {
   const int top = std::max(std::min(y1, y2), view_y1_);
   const int bottom = std::min(std::max(y1, y2), view_y2_);
   for (int y = top; y <= bottom; ++y) {
-    const auto row = pixels_.begin() + y * kScreenWidth;
-    std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(c));
+    if (left > right) break;
+    // memset rather than a byte loop: a checked build tests the span once, not each byte.
+    std::memset(&pixels_[static_cast<std::size_t>(y * kScreenWidth + left)], c,
+                static_cast<std::size_t>(right - left + 1));
   }
 }
 
@@ -318,7 +320,7 @@ void Display::clear_view() {
 }
 
 void Display::clear_screen() {
-  std::fill(pixels_.begin(), pixels_.end(), 0);
+  std::memset(pixels_.data(), 0, pixels_.size());
   cells_.fill({' ', attribute()});
   text_row_ = 1;
   text_column_ = 1;
@@ -398,7 +400,7 @@ void Display::scroll_text() {
   } else {
     constexpr auto kRowBytes = static_cast<std::ptrdiff_t>(kCellHeight) * kScreenWidth;
     std::copy(pixels_.begin() + kRowBytes, pixels_.end(), pixels_.begin());
-    std::fill(pixels_.end() - kRowBytes, pixels_.end(), 0);
+    std::memset(&*(pixels_.end() - kRowBytes), 0, kRowBytes);
   }
 }
 
