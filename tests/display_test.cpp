@@ -186,6 +186,17 @@ TEST_F(SmallView, FilledBoxIsClippedToTheView) {
   EXPECT_EQ(d.drawing_colour(), 2);
 }
 
+TEST_F(SmallView, FilledBoxWhollyOutsideTheViewPaintsNothing) {
+  // Points are relative to the view's corner (10,10): these boxes lie beside, above and below it.
+  const Point boxes[][2] = {{{-10, 2}, {-5, 6}}, {{20, 2}, {40, 6}}, {{2, -9}, {6, -2}},
+                            {{2, 15}, {6, 30}}};
+  for (const auto& box : boxes) {
+    d.fill_box(box[0], box[1], 2);
+    EXPECT_EQ(count_colour(d, 0, 0, 639, 479, 2), 0)
+        << "(" << box[0].x << "," << box[0].y << ")-(" << box[1].x << "," << box[1].y << ")";
+  }
+}
+
 TEST(Lines, PixelLinesAreClippedAndLeaveThePen) {
   Display d;
   d.set_view({0, 0}, {9, 9});
