@@ -61,8 +61,10 @@ TEST_F(AuditRun, FarewellScreenCellsAndAttributes) {
   const std::string shade = repeat(80, '\xB2');
   const std::string rule = repeat(38, '\xCD');
   const std::array<std::string_view, 4> block{
-      "      The KESTRAVON Crossword     ", "       Published Every Monday     ",
-      "                by                ", "           Ambrelquist            ",
+      "      The KESTRAVON Crossword     ",
+      "       Published Every Monday     ",
+      "                by                ",
+      "           Ambrelquist            ",
   };
   for (int row = 1; row <= 25; ++row) {
     // Start from the shade (rows 1 to 24) or the blank row the mode switch left (row 25).

@@ -188,8 +188,8 @@ TEST_F(SmallView, FilledBoxIsClippedToTheView) {
 
 TEST_F(SmallView, FilledBoxWhollyOutsideTheViewPaintsNothing) {
   // Points are relative to the view's corner (10,10): these boxes lie beside, above and below it.
-  const Point boxes[][2] = {{{-10, 2}, {-5, 6}}, {{20, 2}, {40, 6}}, {{2, -9}, {6, -2}},
-                            {{2, 15}, {6, 30}}};
+  const Point boxes[][2] = {
+      {{-10, 2}, {-5, 6}}, {{20, 2}, {40, 6}}, {{2, -9}, {6, -2}}, {{2, 15}, {6, 30}}};
   for (const auto& box : boxes) {
     d.fill_box(box[0], box[1], 2);
     EXPECT_EQ(count_colour(d, 0, 0, 639, 479, 2), 0)

@@ -1,6 +1,4 @@
 // The game as a player meets it: keys in, and the board, the file, the prompts and the state out.
-#include "app/game.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "app/game.hpp"
 #include "app/prompts.hpp"
 #include "platform/pc.hpp"
 #include "puzzle/board.hpp"
-#include "support/scripted_host.hpp"
 #include "support/screen_text.hpp"
+#include "support/scripted_host.hpp"
 
 namespace vemla::app {
 namespace {
@@ -32,7 +31,8 @@ struct GameFlow : ::testing::Test {
 
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("vemla-flow-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vemla-flow-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -42,7 +42,9 @@ struct GameFlow : ::testing::Test {
     std::ifstream in(dir / kSaveName, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  void put_file(const std::string& bytes) { std::ofstream(dir / kSaveName, std::ios::binary) << bytes; }
+  void put_file(const std::string& bytes) {
+    std::ofstream(dir / kSaveName, std::ios::binary) << bytes;
+  }
 };
 
 // One run of the game on its own emulated PC.
@@ -82,7 +84,7 @@ std::string with_letters(std::initializer_list<std::pair<int, char>> cells) {
 TEST_F(GameFlow, TypingFillsCellsAndEscYSavesThem) {
   GameRun run(dir);
   run.type("x").type("s").arrow(platform::scan::kRight).type("e").arrow(platform::scan::kDown);
-  run.type("\x1b" "y").play();
+  run.type("\x1by").play();
   ASSERT_TRUE(run.result.ended);
   EXPECT_EQ(run.result.exit_status, 0);
   EXPECT_EQ(run.letters(), with_letters({{1, 'S'}, {2, 'E'}}));

@@ -46,7 +46,7 @@ TEST_F(ProgressFile, WritesTheTwoLinesByteForByte) {
   board.set_letter(3, 'A');
   board.current_cell = 125;
   ASSERT_EQ(write_progress(files(), "vemla8.sav", board), 0);
-  std::string expected = "\xFF\xFF" "A" + std::string(122, '\xFF') + "\r\n 125 \r\n";
+  std::string expected = std::string(2, '\xFF') + "A" + std::string(122, '\xFF') + "\r\n 125 \r\n";
   EXPECT_EQ(file_bytes(), expected);
 }
 
@@ -71,7 +71,8 @@ TEST_F(ProgressFile, LengthFollowsTheCursorCellsDigits) {
 
 TEST_F(ProgressFile, SaveThenRestoreGivesTheSameGame) {
   puzzle::Board board;
-  for (int cell = 1; cell <= 125; cell += 3) board.set_letter(cell, static_cast<char>('A' + cell % 26));
+  for (int cell = 1; cell <= 125; cell += 3)
+    board.set_letter(cell, static_cast<char>('A' + cell % 26));
   board.current_cell = 64;
   ASSERT_EQ(write_progress(files(), "vemla8.sav", board), 0);
   auto progress = read_progress(files(), "vemla8.sav");
@@ -94,8 +95,8 @@ TEST_F(ProgressFile, FilesNotInTheGamesFormAreReadSafely) {
     const char* what;
     std::string bytes;
     bool letters_found;
-    char cell1;     // the letter that lands in cell 1
-    char cell125;   // and in cell 125
+    char cell1;    // the letter that lands in cell 1
+    char cell125;  // and in cell 125
     int cursor;
   };
   const Case cases[] = {
@@ -129,7 +130,8 @@ TEST_F(ProgressFile, FilesNotInTheGamesFormAreReadSafely) {
     EXPECT_EQ(progress->letters[0], c.cell1);
     EXPECT_EQ(progress->letters[124], c.cell125);
     EXPECT_EQ(progress->cursor_cell, c.cursor);
-    for (char letter : progress->letters) EXPECT_TRUE(letter == 0 || (letter >= 'A' && letter <= 'Z'));
+    for (char letter : progress->letters)
+      EXPECT_TRUE(letter == 0 || (letter >= 'A' && letter <= 'Z'));
   }
 }
 

@@ -12,7 +12,16 @@
 namespace vemla::app {
 
 // Where the game stands while it waits for a key.
-enum class WaitingFor { none, title, play, solution, save_prompt, continue_prompt, not_saved, farewell };
+enum class WaitingFor {
+  none,
+  title,
+  play,
+  solution,
+  save_prompt,
+  continue_prompt,
+  not_saved,
+  farewell
+};
 std::string_view to_string(WaitingFor w);
 
 struct RunResult {

@@ -12,14 +12,14 @@ namespace {
 
 // The publisher's block inside the farewell frame: rows 4 to 11 from column 25.
 constexpr std::array<std::string_view, 8> kPublisherBlock{
-    "      The KESTRAVON Crossword     ",
-    "       Published Every Monday     ",
-    "                by                ",
-    "           Ambrelquist            ",
-    "    27 Larkmoor Row, Quillmere    ",
-    "           Post Box 4417          ",
-    "         Kestravon Islands        ",
-    "    puzzles@ambrelquist.example   ",
+    "      The KESTRAVON Crossword     ",  //
+    "       Published Every Monday     ",  //
+    "                by                ",  //
+    "           Ambrelquist            ",  //
+    "    27 Larkmoor Row, Quillmere    ",  //
+    "           Post Box 4417          ",  //
+    "         Kestravon Islands        ",  //
+    "    puzzles@ambrelquist.example   ",  //
 };
 constexpr std::string_view kWelcomeLine = "            Your Comments Are Welcome              ";
 

@@ -52,7 +52,8 @@ KeyScript parse_key_script(std::string_view text, bool skip_newlines) {
     const std::size_t line_end = text.find_first_of("\r\n", i + 1);
     if (close == std::string_view::npos || (skip_newlines && line_end < close)) {
       const std::string_view rest = text.substr(i, std::min(line_end, text.size()) - i);
-      script.error.assign(1, '"').append(rest).append("\" has no closing \"}\" (type \"{\" as {LBrace})");
+      script.error.assign(1, '"').append(rest).append(
+          "\" has no closing \"}\" (type \"{\" as {LBrace})");
       return script;
     }
     const std::string_view name = text.substr(i + 1, close - i - 1);

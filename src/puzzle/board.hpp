@@ -9,8 +9,8 @@
 namespace vemla::puzzle {
 
 struct Board {
-  int current_cell = 1;               // 1..125
-  platform::Point cursor{69, 35};     // board coordinates of the current cell
+  int current_cell = 1;                    // 1..125
+  platform::Point cursor{69, 35};          // board coordinates of the current cell
   std::array<char, kCellCount> letters{};  // by cell number - 1: 0 (empty) or 'A'..'Z'
 
   char letter(int cell) const { return letters[static_cast<std::size_t>(cell - 1)]; }

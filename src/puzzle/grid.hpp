@@ -40,6 +40,7 @@ struct Word {
   int length;
 };
 
+// clang-format off
 // The Across words by clue index 1..29 (entry 0 is clue index 1).
 inline constexpr std::array<Word, kClueCount> kAcrossWords{{
     {1, 1, 1, 3, 4},      {5, 5, 1, 8, 4},      {9, 9, 2, 2, 5},      {10, 14, 2, 8, 5},
@@ -63,6 +64,7 @@ inline constexpr std::array<Word, kClueCount> kDownWords{{
     {39, 89, 10, 6, 4},   {40, 91, 10, 8, 4},   {41, 92, 10, 9, 4},   {44, 99, 11, 4, 3},
     {46, 104, 11, 10, 3},
 }};
+// clang-format on
 
 // The white cells of each grid row, row 1 first: cell numbers run on from row to row.
 struct RowCells {

@@ -15,7 +15,6 @@ namespace {
 
 using vemla::platform::kCodePage437;
 
-
 int fail(const std::string& message) {
   std::cerr << "cp437_from_unifont: " << message << '\n';
   return 1;

@@ -10,7 +10,6 @@ namespace {
 using platform::HostKey;
 using Kind = HostKey::Kind;
 
-
 // The keys that do not type text, and what the PC keyboard makes of them.
 constexpr auto kKeyPresses = std::to_array<std::pair<SDL_Scancode, HostKey>>({
     {SDL_SCANCODE_ESCAPE, HostKey::typed(27)},
