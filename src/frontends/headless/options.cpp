@@ -32,7 +32,7 @@ constexpr std::string_view kHelp =
     "  --state FILE       the game's state at the end as a JSON object\n"
     "  --export-puz FILE  write the puzzle as an Across Lite .puz file and exit\n"
     "  --icon FILE        write the program's icon, the logo's large shape, as a PNG and exit\n"
-    "  --icon-size N      the icon's width and height in pixels, 24 to 256 (default 64)\n"
+    "  --icon-size N      the icon's width and height in pixels, 24 to 512 (default 64)\n"
     "  --help             show this text\n"
     "\n"
     "Keys: a character types itself; {NAME} types a named key, in any case:\n"
