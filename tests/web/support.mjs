@@ -167,7 +167,7 @@ export async function assertSameFrame(found, expected, what) {
   const keepBoth = async () => {
     await fs.mkdir(keep, {recursive: true});
     await fs.writeFile(path.join(keep, `${stem}-page.pgm`), pgm(found));
-    await fs.writeFile(path.join(keep, `${stem}-headless.pgm`), pgm(expected));
+    await fs.writeFile(path.join(keep, `${stem}-expected.pgm`), pgm(expected));
   };
   if (found.width !== expected.width || found.height !== expected.height) {
     await keepBoth();
@@ -182,7 +182,7 @@ export async function assertSameFrame(found, expected, what) {
   await keepBoth();
   const w = expected.width;
   const shown = differences.slice(0, 5).map((i) =>
-    `(${i % w}, ${Math.floor(i / w)}): headless ${expected.pixels[i]}, page ${found.pixels[i]}`);
+    `(${i % w}, ${Math.floor(i / w)}): expected ${expected.pixels[i]}, page ${found.pixels[i]}`);
   assert.fail(`${what}: ${differences.length} pixels differ, first ${shown.join('; ')}; ` +
               `pictures in ${keep}`);
 }

@@ -159,8 +159,9 @@ vemla.progress = (() => {
   }
 
   function askToReplace(fileName, bytes) {
-    dialogText.textContent = `Replace the saved game, ${letterCount(latest)} letters, with the ` +
-                             `one in ${fileName}, ${letterCount(bytes)} letters?`;
+    const letters = (n) => `${n} letter${n === 1 ? '' : 's'}`;
+    dialogText.textContent = `Replace the saved game, ${letters(letterCount(latest))}, with the ` +
+                             `one in ${fileName}, ${letters(letterCount(bytes))}?`;
     dialog.returnValue = '';
     return new Promise((resolve) => {
       dialog.addEventListener('close', () => resolve(dialog.returnValue === 'replace'),
