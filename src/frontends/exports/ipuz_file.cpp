@@ -69,7 +69,7 @@ std::string build_ipuz_file(const Letters& letters, bool with_saved) {
     });
   }
   ipuz["clues"] = {{"Across", clue_list(Direction::across)}, {"Down", clue_list(Direction::down)}};
-  return ipuz.dump(1) + "\n";
+  return ipuz.dump() + "\n";
 }
 
 }  // namespace vemla::frontends::exports
