@@ -12,6 +12,7 @@
 #include <cmath>
 #include <string>
 
+#include "frontends/exports/print_pdf.hpp"
 #include "puzzle/grid.hpp"
 
 namespace vemla::frontends::exports {
@@ -188,6 +189,7 @@ TEST(PrintFont, AdvanceTableIsTheFontThatFontconfigFinds) {
     FcPatternDestroy(found);
     FcPatternDestroy(wanted);
   }
+  release_print_fonts();
 }
 
 }  // namespace

@@ -149,4 +149,9 @@ PdfFile build_pdf_file(const PrintLayout& layout) {
   return file;
 }
 
+void release_print_fonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
 }  // namespace vemla::frontends::exports

@@ -16,4 +16,9 @@ struct PdfFile {
 
 PdfFile build_pdf_file(const PrintLayout& layout);
 
+// Frees what cairo and fontconfig keep for the rest of the process once a font has been looked
+// up, so that a leak check sees only the program's own memory. Call it when no PDF is being made
+// and none will be made afterwards: at the end of the program.
+void release_print_fonts();
+
 }  // namespace vemla::frontends::exports

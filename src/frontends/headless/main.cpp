@@ -122,6 +122,7 @@ int write_exports(const Options& options) {
         {options.paper_letter ? exports::Paper::letter : exports::Paper::a4,
          options.with_progress ? letters : none, options.with_solution});
     const exports::PdfFile pdf = exports::build_pdf_file(layout);
+    exports::release_print_fonts();
     if (!pdf.error.empty()) {
       report("cannot make \"" + options.export_pdf->string() + "\": " + pdf.error);
       status = kExitFileError;
