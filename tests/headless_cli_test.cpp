@@ -383,6 +383,11 @@ TEST_F(HeadlessCli, ExportsTakeTheLettersOfTheProgressFileTheGameWouldContinue) 
   fs::create_directory(dir_ / "empty");
   ASSERT_EQ(run({"--save-dir", "empty", "--export-puz", "d.puz"}).status, 0);
   EXPECT_EQ(read_file(dir_ / "d.puz"), read_file(dir_ / "b.puz")) << "no progress file, no letters";
+  // A folder under the progress file's name is no saved game, as the game takes it.
+  fs::create_directories(dir_ / "odd" / "vemla8.sav");
+  const Outcome odd = run({"--save-dir", "odd", "--export-puz", "e.puz"});
+  ASSERT_EQ(odd.status, 0) << odd.err;
+  EXPECT_EQ(read_file(dir_ / "e.puz"), read_file(dir_ / "b.puz"));
 
   EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved) << "an export changed the progress file";
   EXPECT_FALSE(fs::exists(dir_ / "empty" / "vemla8.sav"));
