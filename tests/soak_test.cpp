@@ -21,6 +21,7 @@
 #include "support/game_invariants.hpp"
 #include "support/screen_text.hpp"
 #include "support/scripted_host.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla {
 namespace {
@@ -63,6 +64,8 @@ std::string describe(HostKey key) {
       return "CapsLock";
     case Kind::close:
       return "close";
+    case Kind::end_of_input:
+      return "end of input";
   }
   return "?";
 }
@@ -161,10 +164,12 @@ class SoakHost : public platform::Host {
   long keys() const { return keys_; }
   std::optional<char> save_answer() const { return save_answer_; }
 
-  std::optional<HostKey> next_key(const platform::Display& screen, bool wait) override {
+  void present(const platform::Display& screen) override { screen_ = &screen; }
+  void ended(const platform::RunResult&) override {}
+  std::optional<HostKey> next_key(bool wait) override {
     if (!wait) return std::nullopt;
-    const HostKey key = choose(screen);
-    if (!fault_.empty()) throw platform::InputExhausted{};
+    const HostKey key = choose(*screen_);
+    if (!fault_.empty()) return HostKey::no_more_keys();
     last_keys_.push_back(key);
     if (last_keys_.size() > 16) last_keys_.pop_front();
     ++keys_;
@@ -172,6 +177,7 @@ class SoakHost : public platform::Host {
   }
 
  private:
+  const platform::Display* screen_ = nullptr;
   HostKey choose(const platform::Display& screen) {
     using app::WaitingFor;
     const auto character = [](char c) { return HostKey{Kind::character, std::uint8_t(c)}; };
@@ -340,10 +346,11 @@ class SoakHost : public platform::Host {
       bool active;
       const std::array<std::string_view, puzzle::kClueCount>& texts;
     };
-    for (const Line& line : {Line{kAcrossRow, clues.across_index, clues.across_number,
-                                  clues.across_mode(), puzzle::kAcrossClues},
-                             Line{kDownRow, clues.down_index, clues.down_number,
-                                  !clues.across_mode(), puzzle::kDownClues}}) {
+    for (const Line& line :
+         {Line{kAcrossRow, clues.across_index, clues.across_number,
+               clues.direction == puzzle::Direction::across, puzzle::kAcrossClues},
+          Line{kDownRow, clues.down_index, clues.down_number,
+               clues.direction == puzzle::Direction::down, puzzle::kDownClues}}) {
       std::string text(line.texts[static_cast<std::size_t>(line.index - 1)]);
       text.resize(kClueTextWidth, ' ');
       std::string number = std::to_string(line.number);
@@ -376,19 +383,13 @@ class SoakHost : public platform::Host {
   std::string fault_;
 };
 
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(Soak, HundredThousandRandomKeysKeepTheGameSound) {
   std::uint32_t seed = kDefaultSeed;
   if (const char* env = std::getenv("VEMLA_SOAK_SEED")) seed = std::strtoul(env, nullptr, 10);
   SCOPED_TRACE("seed " + std::to_string(seed) +
                " (run again with VEMLA_SOAK_SEED=" + std::to_string(seed) + ")");
-  const fs::path dir = fs::temp_directory_path() / ("vemla-soak-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing::TempFolder folder;
+  const fs::path& dir = folder.path();
 
   std::mt19937 rng(seed);
   std::optional<Reference> reference;
@@ -410,14 +411,13 @@ TEST(Soak, HundredThousandRandomKeysKeepTheGameSound) {
     EXPECT_EQ(testing::directory_fault(dir), "");
     const puzzle::Board& board = game.board();
     if (host.save_answer() == 'Y') {
-      EXPECT_EQ(file_bytes(dir / "vemla8.sav"), testing::saved_bytes(board));
+      EXPECT_EQ(folder.get(testing::kSaveName), testing::saved_bytes(board));
       bool any = false;
       for (char c : board.letters) any = any || c != 0;
       saved = any ? std::optional<puzzle::Board>(board) : std::nullopt;
     }
   }
   EXPECT_GE(keys, kKeys);
-  fs::remove_all(dir);
 }
 
 }  // namespace
