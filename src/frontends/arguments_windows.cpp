@@ -29,7 +29,8 @@ struct LocalFreer {
 // command line has them all.
 std::vector<std::string> command_line_arguments(int argc, char** argv) {
   int count = 0;
-  const std::unique_ptr<wchar_t*, LocalFreer> wide(::CommandLineToArgvW(::GetCommandLineW(), &count));
+  const std::unique_ptr<wchar_t*, LocalFreer> wide(
+      ::CommandLineToArgvW(::GetCommandLineW(), &count));
   if (!wide) {
     if (argc <= 1) return {};
     return {argv + 1, argv + argc};

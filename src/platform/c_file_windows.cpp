@@ -1,6 +1,6 @@
-#include "platform/c_file.hpp"
-
 #include <string>
+
+#include "platform/c_file.hpp"
 
 namespace vemla::platform {
 

@@ -1,9 +1,5 @@
 #include "platform/files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +7,9 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+
+#include "platform/system_file.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace vemla::platform {
 
@@ -31,23 +30,8 @@ bool malformed_name(std::string_view name) {
   return false;
 }
 
-// The code a failed system call is reported under.
-int code_for_errno(int error_number) {
-  switch (error_number) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kPermissionDenied;
-    case ENAMETOOLONG:
-      return kBadFileName;
-    default:
-      return kPathAccessError;
-  }
-}
+// The game's file names are UTF-8 text, as every path inside the program.
+std::filesystem::path name_path(std::string_view name) { return path_from_utf8(name); }
 
 // The new file is written beside the old one under this name, which must differ from it and fit
 // the longest name the file system takes.
@@ -57,12 +41,6 @@ std::string temp_name(std::string_view name) {
   temp += kSuffix;
   if (temp == name) temp.back() = '~';
   return temp;
-}
-
-int close_fd(int& fd) {
-  const int result = fd >= 0 ? ::close(fd) : 0;
-  fd = -1;
-  return result;
 }
 
 // A number field as the original's input reads it: the longest prefix of the form
@@ -145,7 +123,7 @@ Files::~Files() {
   if (mode_ == Mode::writing) {
     drop_save();
   } else {
-    close_fd(fd_);
+    system_file::close(file_);
   }
 }
 
@@ -156,34 +134,19 @@ int Files::fail(int code, std::string reason) {
   return code;
 }
 
-int Files::fail_system(int code, int error_number) {
-  return fail(code, std::strerror(error_number));
+int Files::fail_system(const system_file::Failure& failure) {
+  return fail(failure.code, failure.reason);
 }
 
 int Files::open_for_reading(std::string_view name) {
   if (mode_ != Mode::closed)
     return fail(kFileAlreadyOpen, std::string(error_message(kFileAlreadyOpen)));
   if (malformed_name(name)) return fail(kBadFileName, std::string(error_message(kBadFileName)));
-  const std::filesystem::path path = directory_ / std::string(name);
-  // Non-blocking, so that a pipe under the name cannot hang the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    const int e = errno;
-    return fail_system(e == ENOENT || e == ENOTDIR ? kFileNotFound : code_for_errno(e), e);
-  }
-  struct stat info {};
-  const int e = ::fstat(fd, &info) != 0  ? errno
-                : S_ISDIR(info.st_mode)  ? EISDIR
-                : !S_ISREG(info.st_mode) ? EINVAL
-                                         : 0;
-  if (e != 0) {
-    ::close(fd);
-    return fail_system(kPathAccessError, e);
-  }
-  fd_ = fd;
+  if (const auto failure = system_file::open_existing(directory_ / name_path(name), file_))
+    return fail_system(failure);
   mode_ = Mode::reading;
   buffer_next_ = buffer_end_ = 0;
-  read_error_ = 0;
+  read_error_ = {};
   return 0;
 }
 
@@ -191,30 +154,10 @@ int Files::open_for_writing(std::string_view name) {
   if (mode_ != Mode::closed)
     return fail(kFileAlreadyOpen, std::string(error_message(kFileAlreadyOpen)));
   if (malformed_name(name)) return fail(kBadFileName, std::string(error_message(kBadFileName)));
-  const std::filesystem::path target = directory_ / std::string(name);
-  const std::filesystem::path temp = directory_ / temp_name(name);
-
-  struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && !S_ISREG(old.st_mode)) return fail_system(kPathAccessError, EISDIR);
-  // A file the player may not write stays as it is, as the truncating open would leave it.
-  if (replacing && ::access(target.c_str(), W_OK) != 0) {
-    const int e = errno;
-    return fail_system(code_for_errno(e), e);
-  }
-
-  // A temp file left by a killed run is stale; start it anew.
-  if (::unlink(temp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
-    const int e = errno;
-    return fail_system(code_for_errno(e), e);
-  }
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    const int e = errno;
-    return fail_system(code_for_errno(e), e);
-  }
-  if (replacing) ::fchmod(fd, old.st_mode & 07777);
-  fd_ = fd;
+  const std::filesystem::path target = directory_ / name_path(name);
+  const std::filesystem::path temp = directory_ / name_path(temp_name(name));
+  if (const auto failure = system_file::create_replacement(target, temp, file_))
+    return fail_system(failure);
   mode_ = Mode::writing;
   temp_path_ = temp;
   target_path_ = target;
@@ -224,14 +167,11 @@ int Files::open_for_writing(std::string_view name) {
 
 int Files::peek_byte() {
   if (buffer_next_ == buffer_end_) {
-    if (read_error_ != 0) return -1;
-    ssize_t n = 0;
-    do {
-      n = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) read_error_ = errno;
+    if (read_error_) return -1;
+    std::size_t got = 0;
+    read_error_ = system_file::read_some(file_, buffer_, got);
     buffer_next_ = 0;
-    buffer_end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    buffer_end_ = got;
     if (buffer_end_ == 0) return -1;
   }
   return static_cast<unsigned char>(buffer_[buffer_next_]);
@@ -248,7 +188,7 @@ int Files::read_line(std::string& line) {
     return fail(kBadFileNumber, std::string(error_message(kBadFileNumber)));
   if (mode_ != Mode::reading) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
   if (peek_byte() < 0) {
-    if (read_error_ != 0) return fail_system(kPathAccessError, read_error_);
+    if (read_error_) return fail_system(read_error_);
     return fail(kPastEndOfFile, std::string(error_message(kPastEndOfFile)));
   }
   std::string text;
@@ -259,7 +199,7 @@ int Files::read_line(std::string& line) {
     }
     text += static_cast<char>(c);
   }
-  if (read_error_ != 0) return fail_system(kPathAccessError, read_error_);
+  if (read_error_) return fail_system(read_error_);
   line = std::move(text);
   return 0;
 }
@@ -270,7 +210,7 @@ int Files::read_integer(int& value) {
   if (mode_ != Mode::reading) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
   while (peek_byte() == ' ' || peek_byte() == kCr || peek_byte() == kLf) take_byte();
   if (peek_byte() < 0) {
-    if (read_error_ != 0) return fail_system(kPathAccessError, read_error_);
+    if (read_error_) return fail_system(read_error_);
     return fail(kPastEndOfFile, std::string(error_message(kPastEndOfFile)));
   }
   std::string field;
@@ -288,7 +228,7 @@ int Files::read_integer(int& value) {
   } else if (peek_byte() == kLf) {
     take_byte();
   }
-  if (read_error_ != 0) return fail_system(kPathAccessError, read_error_);
+  if (read_error_) return fail_system(read_error_);
 
   const std::optional<double> number = field_value(field);
   // Halves go to the even neighbour, as the original's conversion to an integer does.
@@ -306,15 +246,9 @@ int Files::write_bytes(std::string_view bytes) {
   if (mode_ != Mode::writing) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
   // Once a write failed the new file is incomplete: later writes fail the same way.
   if (write_error_ != 0) return fail(write_error_, system_reason_);
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      write_error_ = code_for_errno(e);
-      return fail_system(write_error_, e);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+  if (const auto failure = system_file::write_all(file_, bytes)) {
+    write_error_ = failure.code;
+    return fail_system(failure);
   }
   return 0;
 }
@@ -335,15 +269,14 @@ int Files::write_integer(int n) {
 }
 
 void Files::drop_save() {
-  close_fd(fd_);
-  ::unlink(temp_path_.c_str());
+  system_file::discard(file_, temp_path_);
   mode_ = Mode::closed;
 }
 
 int Files::close() {
   if (mode_ == Mode::closed) return 0;
   if (mode_ == Mode::reading) {
-    close_fd(fd_);
+    system_file::close(file_);
     mode_ = Mode::closed;
     return 0;
   }
@@ -353,24 +286,11 @@ int Files::close() {
     drop_save();
     return fail(code, reason);
   }
-  // The new file must be whole on disk before its name replaces the old one.
-  int e = 0;
-  if (::fsync(fd_) != 0) e = errno;
-  if (close_fd(fd_) != 0 && e == 0) e = errno;
-  if (e == 0 && ::rename(temp_path_.c_str(), target_path_.c_str()) != 0) e = errno;
-  if (e != 0) {
+  if (const auto failure = system_file::replace_with(file_, temp_path_, target_path_)) {
     drop_save();
-    return fail_system(code_for_errno(e), e);
+    return fail_system(failure);
   }
   mode_ = Mode::closed;
-  // Make the rename itself durable; a file system that cannot sync a directory loses nothing.
-  const std::filesystem::path parent =
-      target_path_.has_parent_path() ? target_path_.parent_path() : std::filesystem::path(".");
-  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
   return 0;
 }
 

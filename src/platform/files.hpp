@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system_file.hpp"
+
 namespace vemla::platform {
 
 // Error codes and their fixed messages.
@@ -56,7 +58,7 @@ class Files {
   enum class Mode { closed, reading, writing };
 
   int fail(int code, std::string reason);
-  int fail_system(int code, int error_number);
+  int fail_system(const system_file::Failure& failure);
   int write_bytes(std::string_view bytes);
   // The next byte of the file open for reading without taking it; -1 at its end.
   int peek_byte();
@@ -65,12 +67,12 @@ class Files {
 
   std::filesystem::path directory_;
   Mode mode_ = Mode::closed;
-  int fd_ = -1;
+  system_file::Handle file_ = system_file::kNoFile;
   // Reading: bytes read ahead; a read that failed shows as the end of the file.
   std::array<char, 4096> buffer_{};
   std::size_t buffer_next_ = 0;
   std::size_t buffer_end_ = 0;
-  int read_error_ = 0;
+  system_file::Failure read_error_;
   // Writing: the file being written, the file it replaces, the first write that failed.
   std::filesystem::path temp_path_;
   std::filesystem::path target_path_;
