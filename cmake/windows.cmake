@@ -59,7 +59,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
   COMMAND ${CMAKE_STRIP} -o ${stage}/vemla.exe $<TARGET_FILE:vemla>
   COMMAND ${CMAKE_STRIP} -o ${stage}/vemla-headless.exe $<TARGET_FILE:vemla-headless>
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:SDL2::SDL2> ${stage}/SDL2.dll
+  COMMAND ${CMAKE_STRIP} -o ${stage}/SDL2.dll $<TARGET_FILE:SDL2::SDL2>
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/COPYING.txt ${stage}/COPYING.txt
   DEPENDS vemla vemla-headless ${CMAKE_BINARY_DIR}/COPYING.txt
   COMMENT "Gathering the Windows programs in Vemla/"
