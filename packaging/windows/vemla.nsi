@@ -2,7 +2,8 @@
 ; %LOCALAPPDATA%\Programs\Vemla, a Start-menu entry that starts the game in %APPDATA%\vemla
 ; (where its progress file vemla8.sav then lives), and an uninstaller that leaves that folder.
 ; makensis -DVERSION=1.0.0 -DSTAGE=folder-of-the-programs -DICON=vemla.ico -DOUTFILE=setup.exe
-Unicode true
+; A 64-bit installer for the 64-bit game: it runs wherever the game does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
