@@ -288,6 +288,17 @@ TEST_F(HeadlessCli, StateTellsWhereTheGameStands) {
   EXPECT_EQ(json_field(state_after("x"), "cursor"), "[69, 35]");
 }
 
+// Every letter a cell can hold comes out in the state as itself, and an empty cell as ".".
+TEST_F(HeadlessCli, StateLettersShowEveryLetter) {
+  std::string line(125, '\xFF');
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t k = 0; k < alphabet.size(); ++k) line[k * 4] = alphabet[k];
+  std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << line << "\r\n 1 \r\n";
+  std::string expected(125, '.');
+  for (std::size_t k = 0; k < alphabet.size(); ++k) expected[k * 4] = alphabet[k];
+  EXPECT_EQ(json_field(state_after("xC"), "letters"), "\"" + expected + "\"");
+}
+
 TEST_F(HeadlessCli, QuittingWithYesSavesInTheCurrentDirectory) {
   const Outcome o = run({"--keys", "xq{Esc}y"});
   EXPECT_EQ(o.status, 0) << o.err;

@@ -1,14 +1,11 @@
 #include "platform/files.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 
-#include "platform/system_file.hpp"
 #include "platform/utf8_path.hpp"
 
 namespace vemla::platform {
@@ -28,19 +25,6 @@ bool malformed_name(std::string_view name) {
     if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return true;
   }
   return false;
-}
-
-// The game's file names are UTF-8 text, as every path inside the program.
-std::filesystem::path name_path(std::string_view name) { return path_from_utf8(name); }
-
-// The new file is written beside the old one under this name, which must differ from it and fit
-// the longest name the file system takes.
-std::string temp_name(std::string_view name) {
-  constexpr std::string_view kSuffix = ".tmp";
-  std::string temp(name.substr(0, std::min(name.size(), kMaxNameLength - kSuffix.size())));
-  temp += kSuffix;
-  if (temp == name) temp.back() = '~';
-  return temp;
 }
 
 // A number field as the original's input reads it: the longest prefix of the form
@@ -90,88 +74,52 @@ std::optional<double> field_value(std::string_view field) {
 
 }  // namespace
 
-std::string_view error_message(int code) {
-  switch (code) {
-    case kOverflow:
-      return "Overflow";
-    case kBadFileNumber:
-      return "Bad file name or number";
-    case kFileNotFound:
-      return "File not found";
-    case kBadFileMode:
-      return "Bad file mode";
-    case kFileAlreadyOpen:
-      return "File already open";
-    case kDiskFull:
-      return "Disk full";
-    case kPastEndOfFile:
-      return "Input past end of file";
-    case kBadFileName:
-      return "Bad file name";
-    case kPermissionDenied:
-      return "Permission denied";
-    case kPathAccessError:
-      return "Path/File access error";
-    default:
-      return "Unprintable error";
-  }
-}
-
 Files::Files(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
-Files::~Files() {
-  if (mode_ == Mode::writing) {
-    drop_save();
-  } else {
-    system_file::close(file_);
-  }
-}
-
-int Files::fail(int code, std::string reason) {
+ErrorCode Files::fail(ErrorCode code) {
   error_code_ = code;
-  system_reason_ = std::move(reason);
-  if (!trap_armed_) throw UntrappedError{code};
+  system_reason_ = std::string(error_message(code));
   return code;
 }
 
-int Files::fail_system(const system_file::Failure& failure) {
-  return fail(failure.code, failure.reason);
+ErrorCode Files::fail(const os::Failure& failure) {
+  error_code_ = failure.code;
+  system_reason_ = failure.reason;
+  return failure.code;
 }
 
-int Files::open_for_reading(std::string_view name) {
-  if (mode_ != Mode::closed)
-    return fail(kFileAlreadyOpen, std::string(error_message(kFileAlreadyOpen)));
-  if (malformed_name(name)) return fail(kBadFileName, std::string(error_message(kBadFileName)));
-  if (const auto failure = system_file::open_existing(directory_ / name_path(name), file_))
-    return fail_system(failure);
+ErrorCode Files::check_mode(Mode wanted) {
+  if (mode_ == Mode::closed) return fail(ErrorCode::bad_file_number);
+  if (mode_ != wanted) return fail(ErrorCode::bad_file_mode);
+  return ErrorCode::none;
+}
+
+ErrorCode Files::open_for_reading(std::string_view name) {
+  if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
+  if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
+  if (auto failure = input_.open(directory_ / path_from_utf8(name))) return fail(*failure);
   mode_ = Mode::reading;
   buffer_next_ = buffer_end_ = 0;
-  read_error_ = {};
-  return 0;
+  read_failure_.reset();
+  return ErrorCode::none;
 }
 
-int Files::open_for_writing(std::string_view name) {
-  if (mode_ != Mode::closed)
-    return fail(kFileAlreadyOpen, std::string(error_message(kFileAlreadyOpen)));
-  if (malformed_name(name)) return fail(kBadFileName, std::string(error_message(kBadFileName)));
-  const std::filesystem::path target = directory_ / name_path(name);
-  const std::filesystem::path temp = directory_ / name_path(temp_name(name));
-  if (const auto failure = system_file::create_replacement(target, temp, file_))
-    return fail_system(failure);
+ErrorCode Files::open_for_writing(std::string_view name) {
+  if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
+  if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
+  if (auto failure = output_.begin(directory_ / path_from_utf8(name))) return fail(*failure);
   mode_ = Mode::writing;
-  temp_path_ = temp;
-  target_path_ = target;
-  write_error_ = 0;
-  return 0;
+  write_failure_.reset();
+  return ErrorCode::none;
 }
 
 int Files::peek_byte() {
   if (buffer_next_ == buffer_end_) {
-    if (read_error_) return -1;
-    std::size_t got = 0;
-    read_error_ = system_file::read_some(file_, buffer_, got);
+    if (read_failure_) return -1;
+    const os::InputFile::Read got = input_.read(buffer_);
+    read_failure_ = got.failure;
     buffer_next_ = 0;
-    buffer_end_ = got;
+    buffer_end_ = got.count;
     if (buffer_end_ == 0) return -1;
   }
   return static_cast<unsigned char>(buffer_[buffer_next_]);
@@ -183,13 +131,13 @@ int Files::take_byte() {
   return c;
 }
 
-int Files::read_line(std::string& line) {
-  if (mode_ == Mode::closed)
-    return fail(kBadFileNumber, std::string(error_message(kBadFileNumber)));
-  if (mode_ != Mode::reading) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
+ErrorCode Files::read_failure() { return read_failure_ ? fail(*read_failure_) : ErrorCode::none; }
+
+ErrorCode Files::read_line(std::string& line) {
+  if (const ErrorCode error = check_mode(Mode::reading); error != ErrorCode::none) return error;
   if (peek_byte() < 0) {
-    if (read_error_) return fail_system(read_error_);
-    return fail(kPastEndOfFile, std::string(error_message(kPastEndOfFile)));
+    if (read_failure_) return read_failure();
+    return fail(ErrorCode::past_end_of_file);
   }
   std::string text;
   for (int c = take_byte(); c >= 0; c = take_byte()) {
@@ -199,19 +147,17 @@ int Files::read_line(std::string& line) {
     }
     text += static_cast<char>(c);
   }
-  if (read_error_) return fail_system(read_error_);
+  if (read_failure_) return read_failure();
   line = std::move(text);
-  return 0;
+  return ErrorCode::none;
 }
 
-int Files::read_integer(int& value) {
-  if (mode_ == Mode::closed)
-    return fail(kBadFileNumber, std::string(error_message(kBadFileNumber)));
-  if (mode_ != Mode::reading) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
+ErrorCode Files::read_integer(int& value) {
+  if (const ErrorCode error = check_mode(Mode::reading); error != ErrorCode::none) return error;
   while (peek_byte() == ' ' || peek_byte() == kCr || peek_byte() == kLf) take_byte();
   if (peek_byte() < 0) {
-    if (read_error_) return fail_system(read_error_);
-    return fail(kPastEndOfFile, std::string(error_message(kPastEndOfFile)));
+    if (read_failure_) return read_failure();
+    return fail(ErrorCode::past_end_of_file);
   }
   std::string field;
   for (int c = peek_byte(); c >= 0 && c != ' ' && c != ',' && c != kCr && c != kLf;
@@ -228,38 +174,33 @@ int Files::read_integer(int& value) {
   } else if (peek_byte() == kLf) {
     take_byte();
   }
-  if (read_error_) return fail_system(read_error_);
+  if (read_failure_) return read_failure();
 
   const std::optional<double> number = field_value(field);
   // Halves go to the even neighbour, as the original's conversion to an integer does.
   const double rounded = number ? std::nearbyint(*number) : 0.0;
   if (!number || !(rounded >= kIntegerMin && rounded <= kIntegerMax)) {
-    return fail(kOverflow, std::string(error_message(kOverflow)));
+    return fail(ErrorCode::overflow);
   }
   value = static_cast<int>(rounded);
-  return 0;
+  return ErrorCode::none;
 }
 
-int Files::write_bytes(std::string_view bytes) {
-  if (mode_ == Mode::closed)
-    return fail(kBadFileNumber, std::string(error_message(kBadFileNumber)));
-  if (mode_ != Mode::writing) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
+ErrorCode Files::write_bytes(std::string_view bytes) {
+  if (const ErrorCode error = check_mode(Mode::writing); error != ErrorCode::none) return error;
   // Once a write failed the new file is incomplete: later writes fail the same way.
-  if (write_error_ != 0) return fail(write_error_, system_reason_);
-  if (const auto failure = system_file::write_all(file_, bytes)) {
-    write_error_ = failure.code;
-    return fail_system(failure);
-  }
-  return 0;
+  if (write_failure_) return fail(*write_failure_);
+  write_failure_ = output_.write(bytes);
+  return write_failure_ ? fail(*write_failure_) : ErrorCode::none;
 }
 
-int Files::write_line(std::string_view text) {
+ErrorCode Files::write_line(std::string_view text) {
   std::string bytes(text);
   bytes += "\r\n";
   return write_bytes(bytes);
 }
 
-int Files::write_integer(int n) {
+ErrorCode Files::write_integer(int n) {
   std::string bytes(1, n < 0 ? '-' : ' ');
   // The magnitude as unsigned, so that the most negative int has one too.
   const unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
@@ -268,30 +209,16 @@ int Files::write_integer(int n) {
   return write_bytes(bytes);
 }
 
-void Files::drop_save() {
-  system_file::discard(file_, temp_path_);
-  mode_ = Mode::closed;
-}
-
-int Files::close() {
-  if (mode_ == Mode::closed) return 0;
-  if (mode_ == Mode::reading) {
-    system_file::close(file_);
-    mode_ = Mode::closed;
-    return 0;
+ErrorCode Files::close() {
+  const Mode mode = std::exchange(mode_, Mode::closed);
+  if (mode == Mode::reading) input_.close();
+  if (mode != Mode::writing) return ErrorCode::none;
+  if (write_failure_) {
+    output_.discard();
+    return fail(*write_failure_);
   }
-  if (write_error_ != 0) {
-    const int code = write_error_;
-    const std::string reason = system_reason_;
-    drop_save();
-    return fail(code, reason);
-  }
-  if (const auto failure = system_file::replace_with(file_, temp_path_, target_path_)) {
-    drop_save();
-    return fail_system(failure);
-  }
-  mode_ = Mode::closed;
-  return 0;
+  if (auto failure = output_.commit()) return fail(*failure);
+  return ErrorCode::none;
 }
 
 }  // namespace vemla::platform

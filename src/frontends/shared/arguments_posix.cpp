@@ -1,4 +1,4 @@
-#include "frontends/arguments.hpp"
+#include "frontends/shared/arguments.hpp"
 
 namespace vemla::frontends {
 

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "platform/c_file.hpp"
+#include "frontends/shared/c_file.hpp"
 
-namespace vemla::platform {
+namespace vemla::frontends {
 
 // The narrow fopen would read the name in the ANSI code page; the wide one takes any name.
 std::FILE* open_c_file(const std::filesystem::path& path, const char* mode) {
@@ -10,4 +10,4 @@ std::FILE* open_c_file(const std::filesystem::path& path, const char* mode) {
   return ::_wfopen(path.c_str(), wide_mode.c_str());
 }
 
-}  // namespace vemla::platform
+}  // namespace vemla::frontends

@@ -1,9 +1,9 @@
-#include "platform/c_file.hpp"
+#include "frontends/shared/c_file.hpp"
 
-namespace vemla::platform {
+namespace vemla::frontends {
 
 std::FILE* open_c_file(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }
 
-}  // namespace vemla::platform
+}  // namespace vemla::frontends

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "frontends/arguments.hpp"
+#include "frontends/shared/arguments.hpp"
 
 namespace vemla::frontends {
 

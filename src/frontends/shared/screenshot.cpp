@@ -1,4 +1,4 @@
-#include "platform/image.hpp"
+#include "frontends/shared/screenshot.hpp"
 
 #include <png.h>
 
@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/c_file.hpp"
+#include "frontends/shared/c_file.hpp"
 #include "platform/display.hpp"
 #include "platform/utf8_path.hpp"
 
-namespace vemla::platform {
+namespace vemla::frontends {
+
+using platform::kPalette;
 namespace {
 
 struct FileCloser {
@@ -23,7 +25,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string failure(const std::filesystem::path& path, const std::string& reason) {
-  return "cannot write " + utf8_string(path) + ": " + reason;
+  return "cannot write " + platform::utf8_string(path) + ": " + reason;
 }
 
 std::string size_problem(std::span<const std::uint8_t> indices, int width, int height) {
@@ -118,4 +120,12 @@ std::string write_png(const std::filesystem::path& path, std::span<const std::ui
   return reason.empty() ? "" : failure(path, reason);
 }
 
-}  // namespace vemla::platform
+std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen) {
+  return write_pgm(path, screen.frame(), platform::kScreenWidth, screen.frame_height());
+}
+
+std::string write_screen_png(const std::filesystem::path& path, const platform::Display& screen) {
+  return write_png(path, screen.frame(), platform::kScreenWidth, screen.frame_height());
+}
+
+}  // namespace vemla::frontends

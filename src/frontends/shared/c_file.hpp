@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace vemla::platform {
+namespace vemla::frontends {
 
 // std::fopen with a path of any characters: mode is "rb" or "wb"; null with errno set on failure.
 std::FILE* open_c_file(const std::filesystem::path& path, const char* mode);
 
-}  // namespace vemla::platform
+}  // namespace vemla::frontends
