@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/utf8_path.hpp"
+
 namespace vemla::frontends::exports {
 namespace {
 
@@ -24,7 +26,7 @@ std::string write_export_file(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes,
                               const std::filesystem::path& progress_file) {
   if (same_file(path, progress_file)) {
-    return "will not write \"" + path.string() + "\": it is the progress file";
+    return "will not write \"" + platform::utf8_string(path) + "\": it is the progress file";
   }
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -35,7 +37,7 @@ std::string write_export_file(const std::filesystem::path& path,
   }
   if (!out) {
     const int error = errno;
-    return "cannot write \"" + path.string() +
+    return "cannot write \"" + platform::utf8_string(path) +
            "\": " + (error != 0 ? std::strerror(error) : "write failed");
   }
   return "";

@@ -7,6 +7,7 @@
 
 #include "frontends/headless/icon.hpp"
 #include "frontends/shared/key_script.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace vemla::frontends::headless {
 
@@ -128,7 +129,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       if (!add_keys(options, value, false, "--keys", error)) return parsed;
     } else if (name == "--keys-file") {
       std::string text;
-      if (!read_file(std::filesystem::path(value), text)) {
+      if (!read_file(platform::path_from_utf8(value), text)) {
         error = "cannot read the keys file \"" + std::string(value) + "\"";
         return parsed;
       }
@@ -148,11 +149,12 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       paper_given = true;
     } else if (name == "--save-dir") {
       std::error_code failure;
-      if (value.empty() || !std::filesystem::is_directory(std::filesystem::path(value), failure)) {
+      if (value.empty() ||
+          !std::filesystem::is_directory(platform::path_from_utf8(value), failure)) {
         error = "--save-dir: no folder \"" + std::string(value) + "\"";
         return parsed;
       }
-      options.save_dir = std::filesystem::path(value);
+      options.save_dir = platform::path_from_utf8(value);
     } else if (name == "--icon-size") {
       int size = 0;
       const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), size);
@@ -168,7 +170,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
         error = "option " + std::string(name) + " needs a file name";
         return parsed;
       }
-      const std::filesystem::path path(value);
+      const std::filesystem::path path = platform::path_from_utf8(value);
       if (name == "--frame") options.frame = path;
       if (name == "--png") options.png = path;
       if (name == "--frames") options.frames = path;
