@@ -439,13 +439,19 @@ test("the live region says the game's clue and cell, as the headless state has t
   await context.close();
 });
 
-test('the page with its worker, manifest and icons is under 120 KB with gzip', async () => {
+// The page the game needs; the exports' module comes only when the player asks for an export.
+test('the page with its worker, manifest and icons is under 120 KB with gzip', async (t) => {
+  const gzipped = async (file) => zlib.gzipSync(await fs.readFile(path.join(site, file)),
+                                                {level: 9}).length;
+  const exportsModule = ['vemla-exports.js', 'vemla-exports.wasm'];
   let total = 0;
   const sizes = [];
-  for (const file of siteFiles) {
-    const bytes = zlib.gzipSync(await fs.readFile(path.join(site, file)), {level: 9}).length;
+  for (const file of siteFiles.filter((f) => !exportsModule.includes(f))) {
+    const bytes = await gzipped(file);
     sizes.push(`${file} ${bytes}`);
     total += bytes;
   }
-  assert.ok(total < 120 * 1024, `${total} bytes: ${sizes.join(', ')}`);
+  assert.ok(total < 120 * 1000, `${total} bytes: ${sizes.join(', ')}`);
+  t.diagnostic(`the page: ${total} bytes with gzip -9; the exports' module: ` +
+               `${(await gzipped(exportsModule[0])) + (await gzipped(exportsModule[1]))}`);
 });

@@ -16,7 +16,8 @@ export const site = process.env.VEMLA_SITE;
 export const headless = process.env.VEMLA_HEADLESS;
 export const saveName = 'vemla8.sav';
 // The page's files, as the build makes them.
-export const siteFiles = ['index.html', 'vemla.js', 'vemla.wasm', 'manifest.webmanifest',
+export const siteFiles = ['index.html', 'vemla.js', 'vemla.wasm', 'vemla-exports.js',
+                          'vemla-exports.wasm', 'manifest.webmanifest',
                           'icon-192.png', 'icon-512.png', 'sw.js'];
 
 // The standard 16-colour palette, to read the page's picture back as palette indices.

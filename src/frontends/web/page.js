@@ -50,6 +50,8 @@ vemla.page = (() => {
     screensShown: () => vemla.screen.screensShown(),
     firstScreenAt: () => vemla.screen.firstScreenAt(),
     picture: () => vemla.screen.picture(),
+    // For the exports: the latest saved game's bytes (the one the download link gives), or null.
+    storedProgress: () => vemla.progress.latest(),
   };
 
   return {ready: () => ready, wake, endRun};

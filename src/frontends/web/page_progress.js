@@ -199,5 +199,5 @@ vemla.progress = (() => {
     if (file) load(file);
   });
 
-  return {setUp, bring};
+  return {setUp, bring, latest: () => latest};
 })();
