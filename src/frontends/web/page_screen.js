@@ -22,6 +22,7 @@ vemla.screen = (() => {
   const wholeAbove = (scale) => Math.max(1, Math.ceil(scale - 1e-9));
 
   function paint() {
+    if (screensShown === 0) return;  // nothing to show yet: the start is not slowed for nothing
     const width = canvas.width;
     const height = canvas.height;
     const columns = wholeAbove(width / picture.width);
@@ -71,8 +72,8 @@ vemla.screen = (() => {
       }
       const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, width * height * 4);
       pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-      paint();
       ++screensShown;
+      paint();
       if (firstScreenAt === null) firstScreenAt = performance.now();
     },
     picture: () => picture,
