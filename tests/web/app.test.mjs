@@ -238,13 +238,14 @@ test('the page fits every window at 4:3, sharply scaled, and a touch screen play
       // A whole game typed on those keys, against vemla-headless given the same keys.
       const keys = ['x', 'S', 'ArrowRight', 'e', 'ArrowDown', 'A', 'ArrowLeft', 'T', 'ArrowUp',
         'Space', 'ArrowRight', '+', '+', '-', '[', 'R', ']', '\\', 'q', 'Escape', 'y'];
-      for (const key of keys) {
-        await page.tap(keyButton(key));
-        await settled(page);
-      }
       const folder = path.join(work, `tapped-${viewport.width}x${viewport.height}`);
-      await assertSameFrame(await pageFrame(page), await headlessFrame(keys, folder),
-                            `${viewport.what}: the farewell after tapping ${asScript(keys)}`);
+      for (let i = 0; i < keys.length; ++i) {
+        await page.tap(keyButton(keys[i]));
+        await settled(page);
+        const typed = keys.slice(0, i + 1);
+        await assertSameFrame(await pageFrame(page), await headlessFrame(typed, folder),
+                              `${viewport.what}: after tapping ${asScript(typed)}`);
+      }
       assert.deepEqual(await storedBytes(page), await fs.readFile(path.join(folder, saveName)),
                        'the progress file of the tapped game');
       await assertSharplyScaled(page, `${viewport.what}: the text screen`);
@@ -355,7 +356,11 @@ test('the page installs as an app, plays offline after one visit, and a new buil
   await t.test('one visit caches every file of the page', async () => {
     await press(page, ['x', 'S', 'ArrowRight', 'u', 'Escape', 'y']);
     await headlessRun(['x', 'S', 'ArrowRight', 'u', 'Escape', 'y'], game);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    const active = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+    ]));
+    assert.ok(active, 'no service worker became active within 10 s');
     const files = await until(cached, (f) => Object.keys(f).length === 1);
     assert.deepEqual(Object.values(files), [everyFile]);
   });
