@@ -1,7 +1,6 @@
 // vemla-headless: the game without a window, driven by a key script, for tests and automation.
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "frontends/headless/options.hpp"
 #include "frontends/headless/script_host.hpp"
 #include "frontends/headless/state_json.hpp"
+#include "frontends/shared/output_file.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/screenshot.hpp"
 #include "platform/pc.hpp"
@@ -28,14 +28,6 @@ constexpr int kExitUsage = 2;
 
 void report(std::string_view message) { std::cerr << "vemla-headless: " << message << '\n'; }
 
-std::string write_text_file(const std::filesystem::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (out) out.close();
-  if (!out) return "cannot write \"" + path.string() + "\"";
-  return "";
-}
-
 std::string make_frames_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -47,14 +39,23 @@ std::string make_frames_folder(const std::filesystem::path& folder) {
 }
 
 int run_game(const Options& options) {
+  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
+  platform::Pc pc(host, ".");
+  // One game per progress file: a second one leaves before it touches anything.
+  const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
+  if (claim.lock == platform::os::FileLock::State::busy) {
+    report(frontends::busy_line(app::kProgressFileName));
+    return kExitFileError;
+  }
+  if (claim.unreadable) {
+    report(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+  }
   if (options.frames) {
     if (std::string error = make_frames_folder(*options.frames); !error.empty()) {
       report(error);
       return kExitFileError;
     }
   }
-  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
-  platform::Pc pc(host, ".");
   app::Game game(pc);
 
   frontends::headless::RunFacts facts;
@@ -65,12 +66,16 @@ int run_game(const Options& options) {
   if (facts.result.save_failure) {
     report(frontends::save_failure_line(*facts.result.save_failure));
   }
+  if (facts.result.saved_beside) {
+    report(frontends::saved_beside_line(*facts.result.saved_beside));
+  }
 
   std::vector<std::string> errors{host.frame_error()};
   if (options.frame) errors.push_back(frontends::write_screen_pgm(*options.frame, pc.display));
   if (options.png) errors.push_back(frontends::write_screen_png(*options.png, pc.display));
   if (options.state) {
-    errors.push_back(write_text_file(*options.state, frontends::headless::state_json(game, facts)));
+    errors.push_back(
+        frontends::write_output_file(*options.state, frontends::headless::state_json(game, facts)));
   }
   for (const std::string& error : errors) {
     if (error.empty()) continue;

@@ -59,6 +59,14 @@ std::string WindowHost::open() {
   return "";
 }
 
+void WindowHost::tell(const std::string& line) {
+  std::cerr << "vemla: " << line << '\n';
+  // Without a display there is no box, and the line has said it.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Vemla", line.c_str(), window_.get());
+  // The keys that closed the box are not the game's.
+  if (window_) drop_typed_ahead();
+}
+
 bool WindowHost::num_lock_at_start() const { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
 void WindowHost::present(const platform::Display& screen) {
@@ -71,6 +79,7 @@ void WindowHost::ended(const platform::RunResult& result) {
   if (result.save_failure) {
     std::cerr << "vemla: " << save_failure_line(*result.save_failure) << '\n';
   }
+  if (result.saved_beside) tell(saved_beside_line(*result.saved_beside));
   if (!result.ended || result.closed) return;
   drop_typed_ahead();
   next_key(true);
