@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -482,14 +483,19 @@ TEST_F(FilesTest, AHugeFileIsReadInSmallMemory) {
     const rlim_t limit = address_space_bytes() + (rlim_t{16} << 20);
     const rlimit address_space{limit, limit};
     ::setrlimit(RLIMIT_AS, &address_space);
-    Files files(dir_);
-    files.arm_error_trap();
-    std::string line;
-    int cursor = 0;
-    if (files.open_for_reading("vemla8.sav") != kOk) ::_exit(2);
-    if (files.read_line(line) != kOk || line.size() != kLongestLine) ::_exit(3);
-    if (files.read_integer(cursor) != ErrorCode::past_end_of_file) ::_exit(4);
-    files.close();
+    // The child leaves by _exit whatever happens, so that nothing of the test runs twice.
+    try {
+      Files files(dir_);
+      files.arm_error_trap();
+      std::string line;
+      int cursor = 0;
+      if (files.open_for_reading("vemla8.sav") != kOk) ::_exit(2);
+      if (files.read_line(line) != kOk || line.size() != kLongestLine) ::_exit(3);
+      if (files.read_integer(cursor) != ErrorCode::past_end_of_file) ::_exit(4);
+      files.close();
+    } catch (const std::bad_alloc&) {
+      ::_exit(5);
+    }
     ::_exit(0);
   }
   int status = 0;
@@ -498,7 +504,7 @@ TEST_F(FilesTest, AHugeFileIsReadInSmallMemory) {
                                  << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
                                  << " under a memory limit";
   if (WIFEXITED(status)) {
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: open, 3: line, 4: integer";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: open, 3: line, 4: integer, 5: out of memory";
   }
 #endif
 }

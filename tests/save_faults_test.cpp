@@ -657,8 +657,9 @@ TEST_F(SaveFaults, TheSaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
   if (!calls) GTEST_SKIP() << "this system does not let a test trace its child";
   ASSERT_EQ(get(), saved_bytes(new_board()));
 
-  std::optional<long long> temp_fd;
-  std::optional<long long> folder_fd;
+  constexpr long long kNone = -1;
+  long long temp_fd = kNone;  // while the new file is open
+  long long folder_fd = kNone;
   std::optional<std::size_t> last_write, file_sync, rename, folder_sync;
   std::string seen;  // the calls that matter, for the failure message
   for (std::size_t i = 0; i < calls->size(); ++i) {
@@ -668,22 +669,24 @@ TEST_F(SaveFaults, TheSaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
       if (call.path.find("vemla8.sav.") != std::string::npos) temp_fd = call.result;
       if (fs::path(call.path) == dir_ || fs::path(call.path) == dir_ / "") folder_fd = call.result;
       seen += " open(" + call.path + ")=" + std::to_string(call.result);
-    } else if ((call.number == SYS_write || call.number == SYS_pwrite64) && temp_fd &&
-               fd == *temp_fd) {
+    } else if ((call.number == SYS_write || call.number == SYS_pwrite64) && fd == temp_fd) {
       last_write = i;
       seen += " write(" + std::to_string(fd) + ")";
     } else if (call.number == SYS_fsync || call.number == SYS_fdatasync) {
-      if (temp_fd && fd == *temp_fd && !file_sync) file_sync = i;
-      if (folder_fd && fd == *folder_fd && !folder_sync) folder_sync = i;
+      if (fd == temp_fd && !file_sync) file_sync = i;
+      if (fd == folder_fd && !folder_sync) folder_sync = i;
       seen += " fsync(" + std::to_string(fd) + ")";
     } else if (is_rename(call.number) && call.result == 0) {
       rename = i;
       seen += " rename(" + call.path + ")";
-    } else if (call.number == SYS_close && (fd == temp_fd || fd == folder_fd)) {
+    } else if (call.number == SYS_close && fd >= 0 && (fd == temp_fd || fd == folder_fd)) {
+      // A number closed may come back for the next open: it names that file from then on.
+      if (fd == temp_fd) temp_fd = kNone;
+      if (fd == folder_fd) folder_fd = kNone;
       seen += " close(" + std::to_string(fd) + ")";
     }
   }
-  ASSERT_TRUE(temp_fd && last_write && rename) << seen;
+  ASSERT_TRUE(last_write && rename) << seen;
   ASSERT_TRUE(file_sync.has_value()) << "the new file is never synced:" << seen;
   ASSERT_TRUE(folder_sync.has_value()) << "the folder is never synced:" << seen;
   EXPECT_LT(*last_write, *file_sync) << seen;
