@@ -800,7 +800,7 @@ TEST_F(SaveFaults, AGameNotSavedOverADirectoryTellsThePlayer) {
 
 // What a game played in a read-only directory told its player, from a child run as a user who
 // may not write there: 1 the game ended, 2 the box was shown once, 4 the line for the player named
-// the file, 8 it gave the system's reason.
+// the file, 8 it gave the system's reason, 16 it named the new file that could not be made.
 int told_in_read_only_directory(const fs::path& dir) {
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -815,7 +815,8 @@ int told_in_read_only_directory(const fs::path& dir) {
            const std::string& line = report.told;
            return (report.result.ended ? 1 : 0) | (shown == 1 ? 2 : 0) |
                   (line.find("vemla8.sav") != std::string::npos ? 4 : 0) |
-                  (line.find(std::strerror(EACCES)) != std::string::npos ? 8 : 0);
+                  (line.find(std::strerror(EACCES)) != std::string::npos ? 8 : 0) |
+                  (line.find(": cannot create vemla8.sav.") != std::string::npos ? 16 : 0);
          })
       .exit_code;
 }
@@ -834,8 +835,10 @@ TEST_F(SaveFaults, TheLineOnStderrGivesTheReasonTheOpenFailed) {
   const QuitReport report = play_and_quit(dir_, "WORD", 'Y');
   EXPECT_NE(report.told.find(std::strerror(EISDIR)), std::string::npos) << report.told;
   fs::remove(path());
-  EXPECT_EQ(told_in_read_only_directory(dir_) & 8, 8)
-      << "the line for the player did not say " << std::strerror(EACCES);
+  // The reason names the new file that could not be made: the folder, not the file, is at fault.
+  EXPECT_EQ(told_in_read_only_directory(dir_) & 24, 24)
+      << "8: the line for the player said " << std::strerror(EACCES)
+      << ", 16: it named the new file that could not be created";
 }
 
 TEST_F(SaveFaults, ASavedOrUnsavedGameTellsNothing) {
