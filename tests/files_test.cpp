@@ -462,6 +462,7 @@ TEST_F(FilesTest, ALineLongerThanTheLongestIsCutAndTheFileEndsThere) {
   EXPECT_EQ(files.read_integer(value), ErrorCode::past_end_of_file);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The pages of memory the process has mapped, from /proc: its address space.
 rlim_t address_space_bytes() {
   std::ifstream statm("/proc/self/statm");
@@ -469,6 +470,7 @@ rlim_t address_space_bytes() {
   statm >> pages;
   return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
 }
+#endif
 
 TEST_F(FilesTest, AHugeFileIsReadInSmallMemory) {
 #if defined(__SANITIZE_ADDRESS__)

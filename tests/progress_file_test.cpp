@@ -152,13 +152,12 @@ TEST_F(ProgressFile, AFileThatCannotBeReadIsNoGameButIsSaidToBeThere) {
   const std::optional<Progress> progress = read_progress(files(), "vemla8.sav");
   ASSERT_TRUE(progress.has_value());
   EXPECT_FALSE(progress->letters_found);
-  ASSERT_TRUE(progress->unreadable.has_value());
-  EXPECT_EQ(*progress->unreadable, "Input/output error");
+  EXPECT_EQ(progress->unreadable, "Input/output error");
   // A file that reads, and one that is missing, are no such thing.
   fs::remove(dir / "vemla8.sav");
   EXPECT_FALSE(read_progress(files(), "vemla8.sav").has_value());
   put_file("A\r\n 1 \r\n");
-  EXPECT_FALSE(read_progress(files(), "vemla8.sav")->unreadable.has_value());
+  EXPECT_EQ(read_progress(files(), "vemla8.sav")->unreadable, "");
 }
 
 TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndIsNeverOneTaken) {

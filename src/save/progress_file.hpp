@@ -17,9 +17,9 @@ struct Progress {
   std::array<char, puzzle::kCellCount> letters{};  // 0 (empty) or 'A'..'Z'
   int cursor_cell = 1;
   bool letters_found = false;
-  // The file is there but could not be read (the system's reason): the game starts as with a
-  // file without letters, and must not save over it.
-  std::optional<std::string> unreadable;
+  // Set when the file is there but could not be read, to the system's reason: the game starts as
+  // with a file without letters, and must not save over it.
+  std::string unreadable;
 };
 
 // Reads the file through the file services (the error trap armed). nullopt: treated as absent.
