@@ -121,16 +121,6 @@ std::string temp_prefix(const std::string& name) {
   return name.substr(0, std::min(name.size(), kMaxNameLength - 1 - kTempSuffixLength)) + ".";
 }
 
-bool is_temp_name(const std::string& candidate, const std::string& name) {
-  const std::string prefix = temp_prefix(name);
-  if (candidate.size() != prefix.size() + kTempSuffixLength || !candidate.starts_with(prefix)) {
-    return false;
-  }
-  return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                     candidate.end(),
-                     [](char c) { return kTempLetters.find(c) != std::string_view::npos; });
-}
-
 // A fresh name beside name; straight from the system's random source, so that forked processes
 // do not draw the same ones.
 std::string temp_name(const std::string& name) {
@@ -139,6 +129,17 @@ std::string temp_name(const std::string& name) {
   std::string temp = temp_prefix(name);
   for (std::size_t i = 0; i < kTempSuffixLength; ++i) temp += kTempLetters[pick(source)];
   return temp;
+}
+
+#ifndef __EMSCRIPTEN__  // a page keeps no claims (see FileLock::acquire)
+bool is_temp_name(const std::string& candidate, const std::string& name) {
+  const std::string prefix = temp_prefix(name);
+  if (candidate.size() != prefix.size() + kTempSuffixLength || !candidate.starts_with(prefix)) {
+    return false;
+  }
+  return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                     candidate.end(),
+                     [](char c) { return kTempLetters.find(c) != std::string_view::npos; });
 }
 
 // Removes the unfinished new files that killed replacements of name left in folder.
@@ -154,6 +155,7 @@ void remove_leftovers(const fs::path& folder, const std::string& name) {
   }
   ::closedir(dir);
 }
+#endif
 
 // One write of the whole content from the file's start, the file cut to its length, and its sync.
 std::optional<Failure> write_whole(int fd, std::string_view content) {
