@@ -95,11 +95,13 @@ platform::ErrorCode claimed_save(const fs::path& dir, const puzzle::Board& board
   return save::write_progress(files, testing::kSaveName, board);
 }
 
-// The unfinished new file of a save: the file's name, a dot and six letters or digits.
+// The unfinished new file of a save: the file's name, a dot, six letters or digits and ".tmp".
 bool is_temp_name(const std::string& name) {
   const std::string prefix = "vemla8.sav.";
-  return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
-         std::all_of(name.begin() + 11, name.end(), [](char c) { return std::isalnum(c) != 0; });
+  return name.size() == prefix.size() + 6 + 4 && name.starts_with(prefix) &&
+         name.ends_with(".tmp") && std::all_of(name.begin() + 11, name.end() - 4, [](char c) {
+           return std::isalnum(c) != 0;
+         });
 }
 
 class SaveFaults : public ::testing::Test {

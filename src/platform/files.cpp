@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/utf8_path.hpp"
+
 namespace vemla::platform {
 
 namespace {
@@ -95,7 +97,7 @@ ErrorCode Files::check_mode(Mode wanted) {
 Files::Claim Files::claim(std::string_view name) {
   Claim claim;
   if (malformed_name(name)) return claim;
-  const std::filesystem::path path = directory_ / std::string(name);
+  const std::filesystem::path path = directory_ / path_from_utf8(name);
   claim.lock = lock_.acquire(path);
   claim.lock_reason = lock_.reason();
   if (claim.lock == os::FileLock::State::busy) return claim;
@@ -114,7 +116,7 @@ Files::Claim Files::claim(std::string_view name) {
 
 bool Files::exists(std::string_view name) const {
   std::error_code error;
-  const auto status = std::filesystem::symlink_status(directory_ / std::string(name), error);
+  const auto status = std::filesystem::symlink_status(directory_ / path_from_utf8(name), error);
   // A name that cannot even be looked at is no name to take.
   return status.type() != std::filesystem::file_type::not_found;
 }
@@ -123,7 +125,7 @@ ErrorCode Files::open_for_reading(std::string_view name) {
   if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
   unreadable_.reset();
   if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
-  if (auto failure = input_.open(directory_ / std::string(name))) {
+  if (auto failure = input_.open(directory_ / path_from_utf8(name))) {
     if (failure->code != ErrorCode::file_not_found && !failure->not_a_file) unreadable_ = failure;
     return fail(*failure);
   }
@@ -137,7 +139,7 @@ ErrorCode Files::open_for_reading(std::string_view name) {
 ErrorCode Files::open_for_writing(std::string_view name) {
   if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
   if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
-  if (auto failure = output_.begin(directory_ / std::string(name))) return fail(*failure);
+  if (auto failure = output_.begin(directory_ / path_from_utf8(name))) return fail(*failure);
   mode_ = Mode::writing;
   write_failure_.reset();
   return ErrorCode::none;

@@ -116,9 +116,13 @@ Failure past_link(Failure f, const Resolved& resolved) {
   return f;
 }
 
-// The new files of replacements of a file named name share this start; the rest is random.
+// The new file of a replacement of a file named name: the name (cut to fit the longest name a
+// file system takes), a dot, six random letters or digits and ".tmp", as "vemla8.sav.x7Gh2K.tmp".
+// The ending keeps a player's own "vemla8.sav.backup" from ever being taken for one.
+constexpr std::string_view kTempEnding = ".tmp";
 std::string temp_prefix(const std::string& name) {
-  return name.substr(0, std::min(name.size(), kMaxNameLength - 1 - kTempSuffixLength)) + ".";
+  const std::size_t room = kMaxNameLength - 1 - kTempSuffixLength - kTempEnding.size();
+  return name.substr(0, std::min(name.size(), room)) + ".";
 }
 
 // A fresh name beside name; straight from the system's random source, so that forked processes
@@ -128,17 +132,20 @@ std::string temp_name(const std::string& name) {
   std::uniform_int_distribution<std::size_t> pick(0, kTempLetters.size() - 1);
   std::string temp = temp_prefix(name);
   for (std::size_t i = 0; i < kTempSuffixLength; ++i) temp += kTempLetters[pick(source)];
-  return temp;
+  return temp + std::string(kTempEnding);
 }
 
 #ifndef __EMSCRIPTEN__  // a page keeps no claims (see FileLock::acquire)
+// A new file of a replacement of name, or the one name earlier builds of the game used for it.
 bool is_temp_name(const std::string& candidate, const std::string& name) {
+  if (candidate == name + std::string(kTempEnding)) return true;
   const std::string prefix = temp_prefix(name);
-  if (candidate.size() != prefix.size() + kTempSuffixLength || !candidate.starts_with(prefix)) {
+  if (candidate.size() != prefix.size() + kTempSuffixLength + kTempEnding.size() ||
+      !candidate.starts_with(prefix) || !candidate.ends_with(kTempEnding)) {
     return false;
   }
-  return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                     candidate.end(),
+  const auto random = candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size());
+  return std::all_of(random, random + kTempSuffixLength,
                      [](char c) { return kTempLetters.find(c) != std::string_view::npos; });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontends/sdl/key_translation.hpp"
+#include "frontends/sdl/report.hpp"
 #include "frontends/shared/cp437.hpp"
 #include "frontends/shared/run_messages.hpp"
 
@@ -97,7 +98,8 @@ void WindowHost::present(const platform::Display& screen) {
 
 void WindowHost::ended(const platform::RunResult& result) {
   if (result.save_failure) {
-    std::cerr << "vemla: " << save_failure_line(*result.save_failure) << '\n';
+    // On Windows a box: the window has no console to say it in.
+    report_error(save_failure_line(*result.save_failure));
   }
   if (result.saved_beside) tell(saved_beside_line(*result.saved_beside));
   if (!result.ended || result.closed) return;

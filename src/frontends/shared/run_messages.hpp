@@ -13,10 +13,12 @@ inline std::string save_failure_line(const platform::RunResult::SaveFailure& fai
   return "the game was not saved to " + failure.file_name + ": " + failure.reason;
 }
 
-// A second game on the same progress file, which leaves at once.
-inline std::string busy_line(std::string_view file_name) {
-  return "another game is playing with " + std::string(file_name) +
-         " in this folder; finish that one first";
+// A second game on the same progress file, which leaves at once. folder is the progress file's,
+// when it is not the current one.
+inline std::string busy_line(std::string_view file_name, std::string_view folder = {}) {
+  const std::string where = folder.empty() ? std::string(file_name) + " in this folder"
+                                           : std::string(file_name) + " in " + std::string(folder);
+  return "another game is playing with " + where + "; finish that one first";
 }
 
 // At the start: the progress file is there, but the game cannot read it.

@@ -8,6 +8,7 @@
 
 #include "frontends/shared/output_file.hpp"
 #include "platform/display.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace vemla::frontends {
 
@@ -15,7 +16,7 @@ using platform::kPalette;
 namespace {
 
 std::string failure(const std::filesystem::path& path, const std::string& reason) {
-  return "cannot write " + path.string() + ": " + reason;
+  return "cannot write " + platform::utf8_string(path) + ": " + reason;
 }
 
 std::string size_problem(std::span<const std::uint8_t> indices, int width, int height) {
