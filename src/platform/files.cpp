@@ -72,6 +72,13 @@ std::optional<double> field_value(std::string_view field) {
   return value;
 }
 
+// A failure that leaves a file there that may hold something: not one of the original's "no such
+// file" errors, and not something that is no file at all.
+bool is_unreadable_file(const os::Failure& failure) {
+  return failure.code != ErrorCode::file_not_found && failure.code != ErrorCode::bad_file_name &&
+         failure.code != ErrorCode::bad_file_number && !failure.not_a_file;
+}
+
 }  // namespace
 
 Files::Files(std::filesystem::path directory) : directory_(std::move(directory)) {}
@@ -104,12 +111,10 @@ Files::Claim Files::claim(std::string_view name) {
   // What the restore will meet: an open that fails on a file that is there, or a first read.
   os::InputFile probe;
   if (auto failure = probe.open(path)) {
-    if (failure->code != ErrorCode::file_not_found && !failure->not_a_file) {
-      claim.unreadable = std::move(failure);
-    }
+    if (is_unreadable_file(*failure)) claim.unreadable = std::move(failure);
     return claim;
   }
-  std::array<char, kLongestLine> start{};
+  decltype(buffer_) start{};  // the restore's first read
   if (auto failure = probe.read(start).failure) claim.unreadable = std::move(failure);
   return claim;
 }
@@ -126,7 +131,7 @@ ErrorCode Files::open_for_reading(std::string_view name) {
   unreadable_.reset();
   if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
   if (auto failure = input_.open(directory_ / path_from_utf8(name))) {
-    if (failure->code != ErrorCode::file_not_found && !failure->not_a_file) unreadable_ = failure;
+    if (is_unreadable_file(*failure)) unreadable_ = failure;
     return fail(*failure);
   }
   mode_ = Mode::reading;
