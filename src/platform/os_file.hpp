@@ -70,7 +70,8 @@ class Replacement {
 
   // Starts the new content for target.
   // - A target that is a symbolic link is written through: the file it leads to gets the content,
-  //   in that file's folder, and the link stays as it is (as editors do).
+  //   in that file's folder, and the link stays as it is (as editors do). (Windows, where making
+  //   a link takes rights a player rarely has, replaces the link instead.)
   // - What the name leads to, when it exists, must be a plain file the player may write: the save
   //   never replaces what the original's truncating open could not have written. Anything else
   //   fails with its reason ("Is a directory", "it is a named pipe, not a file", not_a_file set).
@@ -130,8 +131,8 @@ class FileLock {
   // and a game in the folder of the link's target claim the same file. The claim leaves nothing
   // on disk (the game's folder holds only what the game writes), and never waits. Once held, it
   // removes what a killed earlier holder may have left: the unfinished new files of replacements
-  // of that file. (POSIX: flock on the folder that holds the file. Another system may use a
-  // named mutex of the file's full path, or anything with the same contract.)
+  // of that file. (POSIX: flock on the folder that holds the file; Windows: a named mutex of that
+  // folder's full path.)
   State acquire(const std::filesystem::path& path);
   void release();
   State state() const { return state_; }
