@@ -25,11 +25,15 @@ add_custom_target(vemla_icons ALL DEPENDS ${VEMLA_ICONS})
 
 if(TARGET vemla)
   install(FILES packaging/vemla.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The menu entry's command, beside the game it starts.
+  install(PROGRAMS packaging/vemla-launcher DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES packaging/vemla.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-# `man vemla-headless` shows the same page.
-file(WRITE ${CMAKE_BINARY_DIR}/vemla-headless.6 ".so man6/vemla.6\n")
-install(FILES ${CMAKE_BINARY_DIR}/vemla-headless.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# `man vemla-headless` and `man vemla-launcher` show the same page.
+foreach(page IN ITEMS vemla-headless vemla-launcher)
+  file(WRITE ${CMAKE_BINARY_DIR}/${page}.6 ".so man6/vemla.6\n")
+  install(FILES ${CMAKE_BINARY_DIR}/${page}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
 install(FILES COPYING DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 set(CPACK_GENERATOR DEB)

@@ -52,12 +52,13 @@ expected_files=(
   bin/vemla-headless
   share/man/man6/vemla.6
   share/man/man6/vemla-headless.6
+  share/man/man6/vemla-launcher.6
   share/icons/hicolor/48x48/apps/vemla.png
   share/icons/hicolor/64x64/apps/vemla.png
   share/icons/hicolor/128x128/apps/vemla.png
   share/icons/hicolor/256x256/apps/vemla.png
 )
-[ -n "$window" ] && expected_files+=(bin/vemla share/applications/vemla.desktop)
+[ -n "$window" ] && expected_files+=(bin/vemla bin/vemla-launcher share/applications/vemla.desktop)
 for file in "${expected_files[@]}"; do
   [ -f "$usr/$file" ] || fail "the package does not install /usr/$file"
 done
@@ -131,29 +132,57 @@ if [ -n "$window" ] && [ -f "$entry" ]; then
     fail "desktop-file-validate: $(cat "$work/validate.txt")"
   grep -qx 'Icon=vemla' "$entry" || fail "the menu entry's icon is not vemla"
   grep -q '^Categories=Game;' "$entry" || fail "the menu entry is not in Game"
-  # A stand-in vemla notes where it was started; gio reads the entry as a desktop does.
-  mkdir -p "$work/fake-bin" "$work/home"
-  printf '#!/bin/sh\npwd >"$HOME/started-in"\n' >"$work/fake-bin/vemla"
+  # A stand-in vemla notes where it was started and what it was told; gio reads the entry as a
+  # desktop does, and runs the installed launcher.
+  mkdir -p "$work/fake-bin" "$work/home" "$work/elsewhere"
+  printf '#!/bin/sh\npwd >"%s/started-in"\nprintf %%s "$VEMLA_LAUNCH_PROBLEM" >"%s/told"\n' \
+    "$work" "$work" >"$work/fake-bin/vemla"
   chmod +x "$work/fake-bin/vemla"
-  launch() {  # $1: XDG_DATA_HOME, or "-" for unset; prints the folder the game started in
-    rm -f "$work/home/started-in"
-    if [ "$1" = - ]; then
-      env -u XDG_DATA_HOME HOME="$work/home" PATH="$work/fake-bin:$PATH" gio launch "$entry"
-    else
-      env XDG_DATA_HOME="$1" HOME="$work/home" PATH="$work/fake-bin:$PATH" gio launch "$entry"
-    fi
+  launch() {  # $@: env arguments for the entry (NAME=VALUE, -u NAME); prints the folder and what
+    # the game was told, "folder|told"
+    rm -f "$work/started-in" "$work/told"
+    (cd "$work/elsewhere" && env -u XDG_DATA_HOME -u VEMLA_LAUNCH_PROBLEM HOME="$work/home" \
+      PATH="$work/fake-bin:$usr/bin:$PATH" env "$@" gio launch "$entry" 2>"$work/launch.err")
     for _ in $(seq 50); do
-      [ -s "$work/home/started-in" ] && break
+      [ -e "$work/told" ] && break
       sleep 0.1
     done
-    cat "$work/home/started-in" 2>/dev/null
+    printf '%s|%s' "$(cat "$work/started-in" 2>/dev/null)" "$(cat "$work/told" 2>/dev/null)"
   }
-  started=$(launch -)
-  [ "$started" = "$work/home/.local/share/vemla" ] ||
-    fail "with XDG_DATA_HOME unset the menu entry started the game in '$started'"
-  started=$(launch "$work/data home")
-  [ "$started" = "$work/data home/vemla" ] ||
-    fail "with XDG_DATA_HOME='$work/data home' the menu entry started the game in '$started'"
+  # Each case: the folder the game must start in, or "told:TEXT" for a game that must be told a
+  # problem holding TEXT instead; then the entry's environment.
+  expect_launch() {
+    local want=$1 found
+    shift
+    found=$(launch "$@")
+    if [[ "$want" == told:* ]]; then
+      [[ "${found#*|}" == *"${want#told:}"* ]] ||
+        fail "with $* the game was not told '${want#told:}' (started in '${found%%|*}', told '${found#*|}')"
+    else
+      [ "$found" = "$want|" ] ||
+        fail "with $* the menu entry started the game in '${found%%|*}' (told '${found#*|}'), not '$want'"
+    fi
+  }
+  expect_launch "$work/home/.local/share/vemla" HOME="$work/home"
+  expect_launch "$work/data home/vemla" XDG_DATA_HOME="$work/data home"
+  # A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say; so is one that
+  # looks like an option.
+  expect_launch "$work/home/.local/share/vemla" XDG_DATA_HOME=relative/data
+  expect_launch "$work/home/.local/share/vemla" XDG_DATA_HOME=-v
+  [ -e "$work/elsewhere/relative" ] && fail "a relative XDG_DATA_HOME made a folder where gio ran"
+  expect_launch "$work/data/vemla" -u HOME XDG_DATA_HOME="$work/data"
+  # With neither, nothing is made anywhere (as root, / would take it), and the game says why.
+  had_root_folder=$([ -e /.local/share/vemla ] && echo yes)
+  expect_launch "told:neither XDG_DATA_HOME nor HOME" -u HOME
+  expect_launch "told:neither XDG_DATA_HOME nor HOME" HOME=
+  expect_launch "told:neither XDG_DATA_HOME nor HOME" HOME=relative XDG_DATA_HOME=relative
+  [ -z "$had_root_folder" ] && [ -e /.local/share/vemla ] &&
+    fail "with HOME unset the menu entry made /.local/share/vemla"
+  grep -q 'vemla-launcher: neither XDG_DATA_HOME nor HOME' "$work/launch.err" ||
+    fail "the launcher said nothing on standard error: $(cat "$work/launch.err")"
+  # A folder that cannot be made is said too.
+  touch "$work/plain-file"
+  expect_launch "told:cannot use the folder $work/plain-file/vemla" XDG_DATA_HOME="$work/plain-file"
 fi
 
 if ((failures > 0)); then

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <span>
 #include <utility>
 #include <vector>
@@ -26,6 +27,26 @@ int window_scale() {
 }
 
 std::string sdl_error(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// A message box shows each line as it is given: the words in lines of about 60 characters.
+std::string wrapped(std::string_view text) {
+  constexpr std::size_t kWidth = 60;
+  std::string out;
+  std::size_t line_start = 0;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    if (out.size() > line_start && out.size() - line_start + 1 + word.size() > kWidth) {
+      out += '\n';
+      line_start = out.size();
+    } else if (out.size() > line_start) {
+      out += ' ';
+    }
+    out += word;
+    text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -59,6 +80,14 @@ std::string WindowHost::open() {
   return "";
 }
 
+void WindowHost::tell(const std::string& line) {
+  std::cerr << "vemla: " << line << '\n';
+  // Without a display there is no box, and the line has said it.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Vemla", wrapped(line).c_str(), window_.get());
+  // The keys that closed the box are not the game's.
+  if (window_) drop_typed_ahead();
+}
+
 bool WindowHost::num_lock_at_start() const { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
 void WindowHost::present(const platform::Display& screen) {
@@ -72,6 +101,7 @@ void WindowHost::ended(const platform::RunResult& result) {
     // On Windows a box: the window has no console to say it in.
     report_error(save_failure_line(*result.save_failure));
   }
+  if (result.saved_beside) tell(saved_beside_line(*result.saved_beside));
   if (!result.ended || result.closed) return;
   drop_typed_ahead();
   next_key(true);
