@@ -1,0 +1,100 @@
+# Sourced by the project's scripts: the Debian packages each command needs, installed when
+# missing, and the number of build and test jobs.
+#
+#   need_packages WHO ITEM...   installs the items that are missing, with sudo when not root
+#   vemla_jobs                  prints the job count: $VEMLA_JOBS, or the number of cores
+#
+# An ITEM is a Debian package, installed unless dpkg has it, or COMMAND=PACKAGE, installed unless
+# COMMAND is on PATH. npm is such an item: a Node.js from elsewhere brings its own npm, and
+# Debian's npm package would replace that Node.js with Debian's.
+#
+# A package manager that is already at work (an unattended upgrade, another install) holds apt's
+# locks; the install waits for them up to $VEMLA_APT_LOCK_TIMEOUT seconds (default 600) instead
+# of failing at once.
+
+# What each command needs, by purpose. Programs that Debian's minimal system lacks are named here
+# even where another package happens to pull them in today.
+vemla_packages_game=(
+  build-essential cmake        # the C++ compiler, make, readelf; the build
+  libsdl2-dev libpng-dev       # the window; the screenshots and icons
+  unifont                      # the text font, converted at build time
+)
+vemla_packages_test=(
+  libgtest-dev libbenchmark-dev                     # the unit tests; the benchmarks built beside them
+  clang libclang-rt-14-dev                          # the fuzz targets (libFuzzer)
+  clang-format                                      # the format check
+  xvfb xdotool imagemagick                          # the window's end-to-end test
+  file lintian desktop-file-utils man-db libglib2.0-bin  # the Debian package and its test
+)
+vemla_packages_web=(
+  emscripten node-acorn python3  # the browser build (emscripten's tools are Python and Node)
+  chromium nodejs npm=npm        # the page's end-to-end test
+)
+vemla_packages_bench=(
+  libbenchmark-dev valgrind time  # Google Benchmark; instruction counts and peak memory
+  xvfb xdotool imagemagick        # the window's idle CPU under a virtual X server
+)
+
+vemla_jobs() {
+  local jobs=${VEMLA_JOBS:-$(nproc)}
+  if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "VEMLA_JOBS must be a positive whole number, not '$jobs'" >&2
+    return 2
+  fi
+  echo "$jobs"
+}
+
+# Runs apt-get as root. apt-get update has no wait of its own for the lock on the package lists,
+# so it is tried again while another apt holds that lock; apt-get install waits for dpkg's locks
+# itself (DPkg::Lock::Timeout).
+vemla_apt_get() {
+  local timeout=${VEMLA_APT_LOCK_TIMEOUT:-600} sudo=() start=$SECONDS log status
+  [[ $timeout =~ ^[0-9]+$ ]] || { echo "VEMLA_APT_LOCK_TIMEOUT must be a number of seconds" >&2; return 2; }
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "not root and no sudo: cannot run apt-get $*" >&2; return 1; }
+    sudo=(sudo)
+  fi
+  local -
+  set -o pipefail
+  log=$(mktemp "${TMPDIR:-/tmp}/vemla-apt.XXXXXX")
+  while :; do
+    status=0
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout="$timeout" "$@" 2>&1 | tee "$log" >&2 || status=$?
+    if ((status == 0)); then
+      rm -f "$log"
+      return 0
+    fi
+    if grep -q 'Could not get lock' "$log" && ((SECONDS - start < timeout)); then
+      echo "waiting for another package manager to let go of apt's lock..." >&2
+      sleep 5
+      continue
+    fi
+    rm -f "$log"
+    return "$status"
+  done
+}
+
+need_packages() {
+  local who=$1 item missing=()
+  shift
+  for item in "$@"; do
+    if [[ $item == *=* ]]; then
+      command -v "${item%%=*}" >/dev/null || missing+=("${item#*=}")
+    else
+      dpkg-query -W -f='${Status}' "$item" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$item")
+    fi
+  done
+  ((${#missing[@]})) || return 0
+  # Each package once, in the order first named.
+  local -A seen=()
+  local unique=()
+  for item in "${missing[@]}"; do
+    [ -n "${seen[$item]:-}" ] || unique+=("$item")
+    seen[$item]=1
+  done
+  echo "$who: installing ${unique[*]}" >&2
+  vemla_apt_get update -qq
+  vemla_apt_get install -y -qq --no-install-recommends "${unique[@]}"
+}
