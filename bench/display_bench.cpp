@@ -18,7 +18,8 @@ void BM_FillWholeBoardView(benchmark::State& state) {
   display.set_window({0, 0}, {639, 479});
   int fill = 2;
   for (auto _ : state) {
-    if (display.fill_region({320, 240}, fill, 15) != 0) state.SkipWithError("fill failed");
+    if (display.fill_region({320, 240}, fill, 15) != platform::ErrorCode::none)
+      state.SkipWithError("fill failed");
     fill = fill == 2 ? 7 : 2;
   }
   if (display.pixel(0, 59) != (fill == 2 ? 7 : 2) ||
@@ -33,7 +34,7 @@ BENCHMARK(BM_FillWholeBoardView)->Unit(benchmark::kMicrosecond);
 void BM_DrawPicture(benchmark::State& state, void (*draw)(platform::Display&)) {
   platform::Display display;
   for (auto _ : state) {
-    display.set_screen_mode(12);
+    display.set_screen_mode(platform::ScreenMode::graphics);
     draw(display);
   }
 }

@@ -45,7 +45,9 @@ class CycleHost : public platform::Host {
             std::vector<Step> cycle)
       : state_(state), lead_in_(std::move(lead_in)), cycle_(std::move(cycle)) {}
 
-  std::optional<platform::HostKey> next_key(const platform::Display&, bool) override {
+  void present(const platform::Display&) override {}
+  void ended(const platform::RunResult&) override {}
+  std::optional<platform::HostKey> next_key(bool) override {
     const Clock::time_point now = Clock::now();
     if (next_lead_in_ < lead_in_.size()) return lead_in_[next_lead_in_++];
     const Step& step = cycle_[next_step_];
@@ -54,7 +56,7 @@ class CycleHost : public platform::Host {
       timing_ = false;
     }
     if (step.timing == Step::Timing::timed) {
-      if (!state_.KeepRunning()) throw platform::InputExhausted{};
+      if (!state_.KeepRunning()) return platform::HostKey::no_more_keys();
       timing_ = true;
       started_ = Clock::now();
     }
@@ -91,7 +93,7 @@ inline void play_cycle(benchmark::State& state, std::vector<platform::HostKey> l
   CycleHost host(state, std::move(lead_in), std::move(cycle));
   platform::Pc pc(host, dir.path());
   app::Game game(pc);
-  const app::RunResult result = game.run();
+  const platform::RunResult result = game.run();
   if (result.ended || game.waiting_for() != app::WaitingFor::play) {
     state.SkipWithError("the cycle did not bring the game back to the command loop");
   }

@@ -1,6 +1,7 @@
 // A full save and restore of the progress file in a directory of its own.
 #include <benchmark/benchmark.h>
 
+#include "app/game.hpp"
 #include "platform/files.hpp"
 #include "puzzle/board.hpp"
 #include "save/progress_file.hpp"
@@ -25,9 +26,10 @@ void BM_SaveAndRestore(benchmark::State& state) {
   files.arm_error_trap();
   const puzzle::Board board = played_board();
   for (auto _ : state) {
-    const int error = save::write_progress(files, "vemla8.sav", board);
-    const std::optional<save::Progress> progress = save::read_progress(files, "vemla8.sav");
-    if (error != 0 || !progress || progress->letters != board.letters ||
+    const platform::ErrorCode error = save::write_progress(files, app::kProgressFileName, board);
+    const std::optional<save::Progress> progress =
+        save::read_progress(files, app::kProgressFileName);
+    if (error != platform::ErrorCode::none || !progress || progress->letters != board.letters ||
         progress->cursor_cell != board.current_cell) {
       state.SkipWithError("the progress file did not come back as written");
       break;

@@ -46,11 +46,11 @@ void draw_any_string(ByteReader in) {
   }
   display.plot_point({x, y}, 7);
   const draw::Variables variables{1, kStrings};
-  const int result = draw::draw_command_string(display, commands, variables);
-
-  if (result != 0 && result != platform::kIllegalFunctionCall && result != draw::kTypeMismatch &&
-      result != platform::kOutOfMemory) {
-    require("error code " + std::to_string(result), "draw_command_string");
+  using platform::ErrorCode;
+  const ErrorCode result = draw::draw_command_string(display, commands, variables);
+  if (result != ErrorCode::none && result != ErrorCode::illegal_function_call &&
+      result != ErrorCode::type_mismatch && result != ErrorCode::out_of_memory) {
+    require("error code " + std::to_string(platform::error_number(result)), "draw_command_string");
   }
   // Moves are clipped to the view: nothing above the board may change.
   if (board_view) {

@@ -46,12 +46,12 @@ void play_any_keys(ByteReader in) {
   for (platform::HostKey key : keys) host.push(key);
   platform::Pc pc(host, dir);
   app::Game game(pc);
-  const app::RunResult result = game.run();
+  const platform::RunResult result = game.run();
 
   require(board_fault(game.board()), "game");
   require(clues_fault(game.clues()), "game");
   if (result.ended && result.exit_status != 0) {
-    require("exit status " + std::to_string(*result.exit_status), "game");
+    require("exit status " + std::to_string(result.exit_status), "game");
   }
   require(directory_fault(dir), "game");
   // Num Lock is back as the player left it: as at start, switched by each Num Lock key pressed.

@@ -53,7 +53,7 @@ void restore_then_play(std::string_view file) {
   host.type("\x1bN");
   platform::Pc pc(host, dir);
   app::Game game(pc);
-  const app::RunResult result = game.run();
+  const platform::RunResult result = game.run();
   if (!result.ended || result.exit_status != 0) require("the game did not end with 0", "game");
   require(board_fault(game.board()), "game");
   require(clues_fault(game.clues()), "game");

@@ -55,7 +55,7 @@ std::string repeat(std::size_t n, char c) { return std::string(n, c); }
 
 TEST_F(AuditRun, FarewellScreenCellsAndAttributes) {
   const platform::Display& d = play("x\x1bn");
-  ASSERT_EQ(d.screen_mode(), 0);
+  ASSERT_EQ(d.screen_mode(), platform::ScreenMode::text);
   ASSERT_EQ(game->waiting_for(), app::WaitingFor::farewell);
 
   const std::string shade = repeat(80, '\xB2');

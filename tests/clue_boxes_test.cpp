@@ -1,10 +1,11 @@
 // The two clue boxes: which clue each shows, in which colour, as "+", "-", "[" and "]" step.
-#include "puzzle/clue_boxes.hpp"
+#include "screens/clue_boxes.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "puzzle/clue_selection.hpp"
 #include "puzzle/clues.hpp"
 #include "support/screen_text.hpp"
 
@@ -23,9 +24,9 @@ struct ClueBoxes : ::testing::Test {
   // The start-up order: Down first with the Across number not yet derived, then Across.
   void SetUp() override {
     derive_down_number(clues);
-    highlight_down(clues, display);
+    screens::highlight_down(display, clues);
     derive_across_number(clues);
-    highlight_across(clues, display);
+    screens::highlight_across(display, clues);
   }
 
   // The number field and the text as the screen shows them, with the text's colour.
@@ -39,8 +40,12 @@ struct ClueBoxes : ::testing::Test {
     EXPECT_EQ(shown.colour, colour);
     EXPECT_EQ(read_text(display, row, 4, 2).colour, colour);
   }
-  void press(void (*op)(ClueSelection&, platform::Display&), int times = 1) {
-    for (int i = 0; i < times; ++i) op(clues, display);
+  // A clue key as the game takes it: the selection moves, then the boxes show it.
+  void press(void (*op)(ClueSelection&), int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      op(clues);
+      screens::highlight_current_clue(display, clues);
+    }
   }
 };
 

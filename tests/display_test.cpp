@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/font.hpp"
+#include "support/printers.hpp"
 
 namespace vemla::platform {
 namespace {
@@ -214,7 +215,7 @@ TEST(Lines, PixelLinesAreClippedAndLeaveThePen) {
 TEST(Fill, FillsInsideAClosedOutlineUpToItsBorder) {
   Display d;
   d.draw_box(Point{10, 10}, {50, 40}, 4);
-  EXPECT_EQ(d.fill_region({30, 20}, 2, 4), 0);
+  EXPECT_EQ(d.fill_region({30, 20}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 11, 11, 49, 39, 2), 39 * 29) << picture(d, 8, 8, 52, 42);
   EXPECT_EQ(count_colour(d, 10, 10, 50, 40, 4), 2 * 41 + 2 * 29);
   EXPECT_EQ(d.pixel(9, 20), 0);
@@ -234,7 +235,7 @@ TEST(Fill, BorderOmittedIsTheFillColour) {
 TEST(Fill, StopsAtTheViewEdge) {
   Display d;
   d.set_view({100, 100}, {200, 150});
-  EXPECT_EQ(d.fill_region({50, 20}, 3, 4), 0);
+  EXPECT_EQ(d.fill_region({50, 20}, 3, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 100, 100, 200, 150, 3), 101 * 51);
   EXPECT_EQ(count_colour(d, 0, 0, 639, 479, 3), 101 * 51) << "nothing outside the view";
   EXPECT_EQ(d.pen_pixel(), (Point{150, 120}));
@@ -243,7 +244,7 @@ TEST(Fill, StopsAtTheViewEdge) {
 TEST(Fill, SeedOnTheBorderColourDoesNothing) {
   Display d;
   d.draw_box(Point{10, 10}, {50, 40}, 4);
-  EXPECT_EQ(d.fill_region({10, 20}, 2, 4), 0);
+  EXPECT_EQ(d.fill_region({10, 20}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 0, 0, 639, 479, 2), 0);
   EXPECT_EQ(d.pen_pixel(), (Point{10, 20}));
   EXPECT_EQ(d.drawing_colour(), 2);
@@ -252,11 +253,11 @@ TEST(Fill, SeedOnTheBorderColourDoesNothing) {
 TEST(Fill, SeedOutsideTheViewDoesNothing) {
   Display d;
   d.set_view({100, 100}, {200, 150});
-  EXPECT_EQ(d.fill_region({-20, 10}, 2, 4), 0);
+  EXPECT_EQ(d.fill_region({-20, 10}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 0, 0, 639, 479, 2), 0);
   EXPECT_EQ(d.pen_pixel(), (Point{80, 110}));
   EXPECT_EQ(d.drawing_colour(), 2);
-  EXPECT_EQ(d.fill_pixels({99, 120}, 6, 4), 0);
+  EXPECT_EQ(d.fill_pixels({99, 120}, 6, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 0, 0, 639, 479, 6), 0);
 }
 
@@ -264,7 +265,7 @@ TEST(Fill, DoesNotLeakThroughADiagonalStaircase) {
   Display d;
   d.set_view({0, 0}, {99, 99});
   d.draw_line(Point{0, 0}, {99, 99}, 4);
-  EXPECT_EQ(d.fill_region({80, 10}, 2, 4), 0);
+  EXPECT_EQ(d.fill_region({80, 10}, 2, 4), platform::ErrorCode::none);
   int above = 0;
   int below = 0;
   for (int y = 0; y < 100; ++y) {
@@ -302,7 +303,7 @@ class FillOverFillColour : public ::testing::Test {
 };
 
 TEST_F(FillOverFillColour, SpanAlreadyOfTheFillColourDoesNotPropagate) {
-  EXPECT_EQ(d.fill_region({30, 20}, 2, 4), 0);
+  EXPECT_EQ(d.fill_region({30, 20}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 11, 11, 49, 29, 2), 39 * 19) << picture(d, 10, 10, 50, 50);
   EXPECT_EQ(count_colour(d, 11, 31, 49, 49, 0), 39 * 19)
       << "the fill crossed a row that was all fill colour" << picture(d, 10, 10, 50, 50);
@@ -310,12 +311,12 @@ TEST_F(FillOverFillColour, SpanAlreadyOfTheFillColourDoesNotPropagate) {
 
 TEST_F(FillOverFillColour, SpanWithOneOtherPixelPropagates) {
   d.plot_point({49, 30}, 0);
-  EXPECT_EQ(d.fill_region({30, 20}, 2, 4), 0);
+  EXPECT_EQ(d.fill_region({30, 20}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 11, 11, 49, 49, 2), 39 * 39) << picture(d, 10, 10, 50, 50);
 }
 
 TEST_F(FillOverFillColour, SeedSpanAlwaysPropagates) {
-  EXPECT_EQ(d.fill_region({30, 30}, 2, 4), 0);
+  EXPECT_EQ(d.fill_region({30, 30}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 11, 11, 49, 49, 2), 39 * 39) << picture(d, 10, 10, 50, 50);
 }
 
@@ -328,7 +329,7 @@ void draw_comb(Display& d) {
 TEST(Fill, OverflowOfPendingSpansIsOutOfMemoryAndKeepsWhatWasPainted) {
   Display d(4);
   draw_comb(d);
-  EXPECT_EQ(d.fill_pixels({0, 0}, 2, 4), kOutOfMemory);
+  EXPECT_EQ(d.fill_pixels({0, 0}, 2, 4), platform::ErrorCode::out_of_memory);
   EXPECT_EQ(count_colour(d, 0, 0, 20, 0, 2), 21) << "the seed's row" << picture(d, 0, 0, 20, 10);
   EXPECT_EQ(d.pixel(0, 1), 2) << "the first teeth were painted";
   EXPECT_EQ(count_colour(d, 0, 10, 20, 10, 2), 0) << picture(d, 0, 0, 20, 10);
@@ -338,7 +339,7 @@ TEST(Fill, OverflowOfPendingSpansIsOutOfMemoryAndKeepsWhatWasPainted) {
 TEST(Fill, SameCombFitsTheGameQueue) {
   Display d;
   draw_comb(d);
-  EXPECT_EQ(d.fill_pixels({0, 0}, 2, 4), 0);
+  EXPECT_EQ(d.fill_pixels({0, 0}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 0, 0, 20, 10, 2), 21 + 11 * 10) << picture(d, 0, 0, 20, 10);
 }
 
@@ -346,7 +347,7 @@ TEST(Fill, QueueIsARingThatOutlivesItsCapacity) {
   Display d(2);
   // 200 rows, one span each, never more than one of them pending.
   d.set_view({0, 0}, {9, 199});
-  EXPECT_EQ(d.fill_pixels({3, 0}, 2, 4), 0);
+  EXPECT_EQ(d.fill_pixels({3, 0}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 0, 0, 9, 199, 2), 10 * 200) << picture(d, 0, 190, 9, 199);
 }
 
@@ -355,7 +356,7 @@ TEST(Fill, PixelFillSetsTheDrawingColourButLeavesThePen) {
   d.plot_point({7, 7}, 0);
   d.draw_box(Point{10, 10}, {20, 20}, 4);
   d.set_pen_pixel({15, 15});
-  EXPECT_EQ(d.fill_pixels({15, 15}, 14, 4), 0);
+  EXPECT_EQ(d.fill_pixels({15, 15}, 14, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 11, 11, 19, 19, 14), 81);
   EXPECT_EQ(d.pen_pixel(), (Point{15, 15}));
   EXPECT_EQ(d.drawing_colour(), 14);
@@ -396,7 +397,7 @@ TEST(Views, SetResetAndClearViewResetTheTurtleAndCentreThePen) {
   expect_reset(d, {319, 239}, "reset view");
 
   disturb_turtle(d);
-  d.set_screen_mode(12);
+  d.set_screen_mode(platform::ScreenMode::graphics);
   expect_reset(d, {319, 239}, "set screen mode");
 }
 
@@ -420,15 +421,15 @@ TEST(Views, ScreenModeRestoresTheDefaults) {
   d.set_colour(3);
   d.set_text_position(4, 4);
   d.plot_point({50, 50}, 3);
-  d.set_screen_mode(12);
+  d.set_screen_mode(platform::ScreenMode::graphics);
   EXPECT_EQ(d.foreground(), 15);
   EXPECT_EQ(d.screen_point({5, 5}), (Point{5, 5})) << "no window, whole-screen view";
   EXPECT_EQ(d.text_row(), 1);
   EXPECT_EQ(d.text_column(), 1);
   EXPECT_EQ(count_colour(d, 0, 0, 639, 479, 0), 640 * 480);
-  d.set_screen_mode(0);
+  d.set_screen_mode(platform::ScreenMode::text);
   EXPECT_EQ(d.foreground(), 7);
-  EXPECT_EQ(d.screen_mode(), 0);
+  EXPECT_EQ(d.screen_mode(), platform::ScreenMode::text);
   EXPECT_EQ(d.text_cell(25, 80), (TextCell{' ', 0x07}));
 }
 
@@ -441,10 +442,10 @@ TEST(Views, GenerationMovesWhenThePictureChanges) {
   };
   EXPECT_TRUE(moved([&] { d.plot_point({1, 1}, 4); }));
   EXPECT_TRUE(moved([&] { d.line_pixels({1, 1}, {5, 5}, 4); }));
-  EXPECT_TRUE(moved([&] { d.write_text("A", false); }));
+  EXPECT_TRUE(moved([&] { d.write_text("A"); }));
   EXPECT_TRUE(moved([&] { d.fill_pixels({100, 100}, 3, 3); }));
   EXPECT_TRUE(moved([&] { d.clear_screen(); }));
-  EXPECT_TRUE(moved([&] { d.set_screen_mode(0); }));
+  EXPECT_TRUE(moved([&] { d.set_screen_mode(platform::ScreenMode::text); }));
 }
 
 // --- Text ----------------------------------------------------------------------------------------
@@ -471,7 +472,7 @@ TEST(GraphicsText, PaintsTheWholeCellIgnoringViewAndWindow) {
   d.set_window({0, 0}, {639, 479});
   d.set_colour(14);
   d.set_text_position(1, 1);
-  d.write_text("A", false);
+  d.write_text("A");
   expect_cell(d, 1, 1, 'A', 14);
   EXPECT_GT(count_colour(d, 0, 0, 7, 15, 14), 10);
   EXPECT_GT(count_colour(d, 0, 0, 7, 15, 0), 10) << "black behind the glyph";
@@ -479,7 +480,7 @@ TEST(GraphicsText, PaintsTheWholeCellIgnoringViewAndWindow) {
   EXPECT_EQ(d.pixel(0, 16), 7);
 
   d.set_text_position(23, 45);
-  d.write_text("\x1B\x18", false);
+  d.write_text("\x1B\x18");
   expect_cell(d, 23, 45, 27, 14);
   expect_cell(d, 23, 46, 24, 14);
   EXPECT_EQ(d.pixel(352 - 1, 360), 7);
@@ -489,7 +490,7 @@ TEST(GraphicsText, PaintsTheWholeCellIgnoringViewAndWindow) {
 TEST(GraphicsText, TextDoesNotMoveThePen) {
   Display d;
   d.plot_point({100, 100}, 3);
-  d.write_text("Hello", true);
+  d.write_line("Hello");
   EXPECT_EQ(d.pen_pixel(), (Point{100, 100}));
   EXPECT_EQ(d.drawing_colour(), 3);
 }
@@ -497,14 +498,14 @@ TEST(GraphicsText, TextDoesNotMoveThePen) {
 TEST(GraphicsText, FullLastRowWrapsOnlyWhenTheNextCharacterComes) {
   Display d;
   d.set_text_position(1, 1);
-  d.write_text("M", false);  // a marker that scrolling would move
+  d.write_text("M");  // a marker that scrolling would move
   d.set_text_position(30, 71);
-  d.write_text("ABCDEFGHIJ", false);
+  d.write_text("ABCDEFGHIJ");
   expect_cell(d, 1, 1, 'M', 15);
   expect_cell(d, 30, 80, 'J', 15);
   EXPECT_EQ(d.text_row(), 30);
 
-  d.write_text("K", false);
+  d.write_text("K");
   expect_cell(d, 29, 80, 'J', 15);
   expect_cell(d, 30, 1, 'K', 15);
   expect_cell(d, 30, 80, ' ', 15);
@@ -516,20 +517,20 @@ TEST(GraphicsText, FullLastRowWrapsOnlyWhenTheNextCharacterComes) {
 TEST(GraphicsText, LineEndAfterAFullRowMovesOneRow) {
   Display d;
   d.set_text_position(5, 1);
-  d.write_text(std::string(80, 'x'), true);
+  d.write_line(std::string(80, 'x'));
   EXPECT_EQ(d.text_row(), 6);
   EXPECT_EQ(d.text_column(), 1);
-  d.write_text("y", false);
+  d.write_text("y");
   expect_cell(d, 6, 1, 'y', 15);
 }
 
 TEST(GraphicsText, LineEndOnTheLastRowScrollsTheScreen) {
   Display d;
   d.set_text_position(2, 3);
-  d.write_text("Q", false);
+  d.write_text("Q");
   d.plot_point({639, 479}, 4);
   d.set_text_position(30, 1);
-  d.write_text("Z", true);
+  d.write_line("Z");
   expect_cell(d, 1, 3, 'Q', 15);
   expect_cell(d, 29, 1, 'Z', 15);
   EXPECT_EQ(d.pixel(639, 463), 4) << "pixels scroll with the text";
@@ -546,7 +547,7 @@ TEST(GraphicsText, PositionsAreClampedToTheGrid) {
   d.set_text_position(40, 100);
   EXPECT_EQ(d.text_row(), 30);
   EXPECT_EQ(d.text_column(), 80);
-  d.set_screen_mode(0);
+  d.set_screen_mode(platform::ScreenMode::text);
   d.set_text_position(40, 1);
   EXPECT_EQ(d.text_row(), 25);
 }
@@ -567,17 +568,17 @@ TEST(TextMode, NumbersAndSpaces) {
                                    {-5, "-5"}, {100, "%100"}, {-12, "%-12"}};
   for (const Case& c : cases) {
     Display d;
-    d.set_screen_mode(0);
+    d.set_screen_mode(platform::ScreenMode::text);
     d.write_formatted_number(c.n);
-    d.write_text("|", false);
+    d.write_text("|");
     const std::string want = std::string(c.shown) + "|";
     EXPECT_EQ(row_text(d, 1, static_cast<int>(want.size())), want) << "number " << c.n;
   }
   Display d;
-  d.set_screen_mode(0);
-  d.write_text("a", false);
+  d.set_screen_mode(platform::ScreenMode::text);
+  d.write_text("a");
   d.write_spaces(3);
-  d.write_text("b", false);
+  d.write_text("b");
   EXPECT_EQ(row_text(d, 1, 5), "a   b");
 }
 
@@ -589,9 +590,9 @@ TEST(TextMode, CellsCarryTheColourPairAsAttribute) {
   const std::vector<Case> cases = {{2, 4, 0x42}, {12, 9, 0x1C}, {15, 9, 0x1F}, {7, 0, 0x07}};
   for (const Case& c : cases) {
     Display d;
-    d.set_screen_mode(0);
+    d.set_screen_mode(platform::ScreenMode::text);
     d.set_colour(c.foreground, c.background);
-    d.write_text("W", false);
+    d.write_text("W");
     EXPECT_EQ(d.text_cell(1, 1), (TextCell{'W', c.attribute}))
         << c.foreground << " on " << c.background << " gave attribute "
         << int{d.text_cell(1, 1).attribute};
@@ -600,12 +601,12 @@ TEST(TextMode, CellsCarryTheColourPairAsAttribute) {
 
 TEST(TextMode, FrameShowsTheCellsInTheFont) {
   Display d;
-  d.set_screen_mode(0);
+  d.set_screen_mode(platform::ScreenMode::text);
   d.set_colour(15, 9);
-  d.write_text("\xDB ", false);  // a full block, then a space
-  d.set_colour(14);              // the background stays
+  d.write_text("\xDB ");  // a full block, then a space
+  d.set_colour(14);       // the background stays
   d.set_text_position(25, 80);
-  d.write_text("\xCD", false);
+  d.write_text("\xCD");
   const std::vector<std::uint8_t> frame = d.frame();
   ASSERT_EQ(frame.size(), 640U * 400U);
   EXPECT_EQ(d.frame_height(), 400);
@@ -637,11 +638,11 @@ TEST(TextMode, FrameShowsTheCellsInTheFont) {
 
 TEST(TextMode, ScrollsAfterTheLastRow) {
   Display d;
-  d.set_screen_mode(0);
-  d.write_text("top", true);
-  d.write_text("second", false);
+  d.set_screen_mode(platform::ScreenMode::text);
+  d.write_line("top");
+  d.write_text("second");
   d.set_text_position(25, 1);
-  d.write_text("last", true);
+  d.write_line("last");
   EXPECT_EQ(row_text(d, 1, 6), "second");
   EXPECT_EQ(row_text(d, 24, 4), "last");
   EXPECT_EQ(d.text_cell(25, 1), (TextCell{' ', 0x07}));

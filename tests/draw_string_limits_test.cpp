@@ -5,6 +5,7 @@
 
 #include "draw/interpreter.hpp"
 #include "platform/display.hpp"
+#include "support/printers.hpp"
 
 namespace vemla::draw {
 namespace {
@@ -18,7 +19,7 @@ TEST(DrawStringLimits, APenDrivenFarOffTheScreenComesBack) {
   commands += "bm320,240 c4 l10";
   platform::Display display;
   display.plot_point({320, 240}, 15);
-  EXPECT_EQ(draw_command_string(display, commands), 0);
+  EXPECT_EQ(draw_command_string(display, commands), platform::ErrorCode::none);
   // Only the last move drew: from (320, 240) 637 pixels to the left, off the screen's edge.
   EXPECT_EQ(display.pixel(0, 240), 4);
   EXPECT_EQ(display.pixel(320, 240), 4);

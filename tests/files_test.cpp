@@ -15,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "support/printers.hpp"
+
 namespace vemla::platform {
 namespace {
 
 namespace fs = std::filesystem;
+constexpr ErrorCode kOk = ErrorCode::none;
 
 // Shows bytes with the unprintable ones as <hex>, so a failure shows what the file holds.
 std::string show(const std::string& bytes) {
@@ -78,8 +81,8 @@ std::string progress_line() {
 
 TEST_F(FilesTest, MissingFileIsFileNotFound) {
   ArmedFiles files(dir_);
-  EXPECT_EQ(files.open_for_reading("vemla8.sav"), kFileNotFound);
-  EXPECT_EQ(files.error_code(), kFileNotFound);
+  EXPECT_EQ(files.open_for_reading("vemla8.sav"), ErrorCode::file_not_found);
+  EXPECT_EQ(files.error_code(), ErrorCode::file_not_found);
   EXPECT_FALSE(files.system_reason().empty());
   EXPECT_EQ(error_message(files.error_code()), "File not found");
 }
@@ -90,20 +93,22 @@ TEST_F(FilesTest, MalformedNamesAreBadFileName) {
       "tab\tname", "del\x7fname",    std::string(256, 'x')};
   for (const std::string& name : names) {
     ArmedFiles files(dir_);
-    EXPECT_EQ(files.open_for_reading(name), kBadFileName) << "reading \"" << show(name) << "\"";
-    EXPECT_EQ(files.open_for_writing(name), kBadFileName) << "writing \"" << show(name) << "\"";
-    EXPECT_EQ(files.error_code(), kBadFileName);
+    EXPECT_EQ(files.open_for_reading(name), ErrorCode::bad_file_name)
+        << "reading \"" << show(name) << "\"";
+    EXPECT_EQ(files.open_for_writing(name), ErrorCode::bad_file_name)
+        << "writing \"" << show(name) << "\"";
+    EXPECT_EQ(files.error_code(), ErrorCode::bad_file_name);
   }
   EXPECT_EQ(listing(), std::set<std::string>{});
-  EXPECT_EQ(error_message(kBadFileName), "Bad file name");
+  EXPECT_EQ(error_message(ErrorCode::bad_file_name), "Bad file name");
 }
 
 TEST_F(FilesTest, TheLongestNameIsSavedAndReadBack) {
   const std::string name(255, 'n');
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_writing(name), 0) << files.system_reason();
-  EXPECT_EQ(files.write_integer(9), 0);
-  EXPECT_EQ(files.close(), 0) << files.system_reason();
+  ASSERT_EQ(files.open_for_writing(name), kOk) << files.system_reason();
+  EXPECT_EQ(files.write_integer(9), kOk);
+  EXPECT_EQ(files.close(), kOk) << files.system_reason();
   EXPECT_EQ(listing(), std::set<std::string>{name});
   EXPECT_EQ(get(name), " 9 \r\n");
 }
@@ -111,19 +116,19 @@ TEST_F(FilesTest, TheLongestNameIsSavedAndReadBack) {
 TEST_F(FilesTest, ReadsTheProgressFileForm) {
   put("vemla8.sav", progress_line() + "\r\n 42 \r\n");
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_reading("vemla8.sav"), 0);
+  ASSERT_EQ(files.open_for_reading("vemla8.sav"), kOk);
   std::string line;
-  EXPECT_EQ(files.read_line(line), 0);
+  EXPECT_EQ(files.read_line(line), kOk);
   EXPECT_EQ(line, progress_line()) << show(line);
   int value = -1;
-  EXPECT_EQ(files.read_integer(value), 0);
+  EXPECT_EQ(files.read_integer(value), kOk);
   EXPECT_EQ(value, 42);
   // " 42 " CR LF was read whole: nothing is left.
-  EXPECT_EQ(files.read_integer(value), kPastEndOfFile);
-  EXPECT_EQ(files.read_line(line), kPastEndOfFile);
-  EXPECT_EQ(error_message(kPastEndOfFile), "Input past end of file");
-  EXPECT_EQ(files.close(), 0);
-  EXPECT_EQ(files.error_code(), kPastEndOfFile);
+  EXPECT_EQ(files.read_integer(value), ErrorCode::past_end_of_file);
+  EXPECT_EQ(files.read_line(line), ErrorCode::past_end_of_file);
+  EXPECT_EQ(error_message(ErrorCode::past_end_of_file), "Input past end of file");
+  EXPECT_EQ(files.close(), kOk);
+  EXPECT_EQ(files.error_code(), ErrorCode::past_end_of_file);
 }
 
 TEST_F(FilesTest, ReadLineEndsAtCarriageReturn) {
@@ -142,177 +147,172 @@ TEST_F(FilesTest, ReadLineEndsAtCarriageReturn) {
   for (const Case& c : cases) {
     put("f.txt", c.content);
     ArmedFiles files(dir_);
-    ASSERT_EQ(files.open_for_reading("f.txt"), 0);
+    ASSERT_EQ(files.open_for_reading("f.txt"), kOk);
     for (const std::string& expected : c.lines) {
       std::string line = "unset";
-      EXPECT_EQ(files.read_line(line), 0) << "file \"" << show(c.content) << "\"";
+      EXPECT_EQ(files.read_line(line), kOk) << "file \"" << show(c.content) << "\"";
       EXPECT_EQ(line, expected) << "file \"" << show(c.content) << "\": read \"" << show(line)
                                 << "\"";
     }
     std::string line = "kept";
-    EXPECT_EQ(files.read_line(line), kPastEndOfFile) << "file \"" << show(c.content) << "\"";
+    EXPECT_EQ(files.read_line(line), ErrorCode::past_end_of_file)
+        << "file \"" << show(c.content) << "\"";
     EXPECT_EQ(line, "kept");
   }
 }
 
 TEST_F(FilesTest, ReadIntegerFields) {
   struct Field {
-    int code;
-    int value;  // when code is 0
+    ErrorCode code;
+    int value;  // when code is none
   };
   struct Case {
     std::string content;
     std::vector<Field> fields;  // each read in turn
   };
   const Case cases[] = {
-      {" 42 \r\n", {{0, 42}, {kPastEndOfFile, 0}}},
-      {"12,34\r\n", {{0, 12}, {0, 34}, {kPastEndOfFile, 0}}},
-      {"1 2\r\n3", {{0, 1}, {0, 2}, {0, 3}, {kPastEndOfFile, 0}}},
-      {"  \r\n\r\n  7", {{0, 7}}},
-      {",5", {{0, 0}, {0, 5}}},
-      {"abc 9", {{0, 0}, {0, 9}}},
-      {"12abc", {{0, 12}}},
-      {"-17\r\n", {{0, -17}}},
-      {"+8", {{0, 8}}},
-      {"3.7 -3.7 2.4 .6 -.4", {{0, 4}, {0, -4}, {0, 2}, {0, 1}, {0, 0}}},
+      {" 42 \r\n", {{kOk, 42}, {ErrorCode::past_end_of_file, 0}}},
+      {"12,34\r\n", {{kOk, 12}, {kOk, 34}, {ErrorCode::past_end_of_file, 0}}},
+      {"1 2\r\n3", {{kOk, 1}, {kOk, 2}, {kOk, 3}, {ErrorCode::past_end_of_file, 0}}},
+      {"  \r\n\r\n  7", {{kOk, 7}}},
+      {",5", {{kOk, 0}, {kOk, 5}}},
+      {"abc 9", {{kOk, 0}, {kOk, 9}}},
+      {"12abc", {{kOk, 12}}},
+      {"-17\r\n", {{kOk, -17}}},
+      {"+8", {{kOk, 8}}},
+      {"3.7 -3.7 2.4 .6 -.4", {{kOk, 4}, {kOk, -4}, {kOk, 2}, {kOk, 1}, {kOk, 0}}},
       // Halves go to the even neighbour.
-      {"2.5 3.5 -2.5", {{0, 2}, {0, 4}, {0, -2}}},
-      {"1.25E2 1D1 5e", {{0, 125}, {0, 10}, {0, 5}}},
-      {"32767 -32768 32767.4", {{0, 32767}, {0, -32768}, {0, 32767}}},
+      {"2.5 3.5 -2.5", {{kOk, 2}, {kOk, 4}, {kOk, -2}}},
+      {"1.25E2 1D1 5e", {{kOk, 125}, {kOk, 10}, {kOk, 5}}},
+      {"32767 -32768 32767.4", {{kOk, 32767}, {kOk, -32768}, {kOk, 32767}}},
       {"32768 -32769 32767.5 1E9 1E999 12345678901234567890 7",
-       {{kOverflow, 0},
-        {kOverflow, 0},
-        {kOverflow, 0},
-        {kOverflow, 0},
-        {kOverflow, 0},
-        {kOverflow, 0},
-        {0, 7}}},
-      {"1E-999", {{0, 0}}},
-      {"", {{kPastEndOfFile, 0}}},
-      {" \r\n \r\n", {{kPastEndOfFile, 0}}},
+       {{ErrorCode::overflow, 0},
+        {ErrorCode::overflow, 0},
+        {ErrorCode::overflow, 0},
+        {ErrorCode::overflow, 0},
+        {ErrorCode::overflow, 0},
+        {ErrorCode::overflow, 0},
+        {kOk, 7}}},
+      {"1E-999", {{kOk, 0}}},
+      {"", {{ErrorCode::past_end_of_file, 0}}},
+      {" \r\n \r\n", {{ErrorCode::past_end_of_file, 0}}},
   };
   for (const Case& c : cases) {
     put("n.txt", c.content);
     ArmedFiles files(dir_);
-    ASSERT_EQ(files.open_for_reading("n.txt"), 0);
+    ASSERT_EQ(files.open_for_reading("n.txt"), kOk);
     for (std::size_t i = 0; i < c.fields.size(); ++i) {
       int value = 999;
-      const int code = files.read_integer(value);
+      const ErrorCode code = files.read_integer(value);
       EXPECT_EQ(code, c.fields[i].code) << "field " << i + 1 << " of \"" << show(c.content) << "\"";
-      EXPECT_EQ(value, c.fields[i].code == 0 ? c.fields[i].value : 999)
+      EXPECT_EQ(value, c.fields[i].code == kOk ? c.fields[i].value : 999)
           << "field " << i + 1 << " of \"" << show(c.content) << "\"";
     }
   }
-  EXPECT_EQ(error_message(kOverflow), "Overflow");
+  EXPECT_EQ(error_message(ErrorCode::overflow), "Overflow");
 }
 
 TEST_F(FilesTest, WritesLinesAndIntegersWithCrLf) {
   put("vemla8.sav", std::string(500, 'o'));
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_writing("vemla8.sav"), 0);
-  EXPECT_EQ(files.write_line(progress_line()), 0);
-  EXPECT_EQ(files.write_integer(125), 0);
-  EXPECT_EQ(files.write_integer(7), 0);
-  EXPECT_EQ(files.write_integer(0), 0);
-  EXPECT_EQ(files.write_integer(-5), 0);
-  EXPECT_EQ(files.write_line(""), 0);
-  EXPECT_EQ(files.close(), 0);
+  ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk);
+  EXPECT_EQ(files.write_line(progress_line()), kOk);
+  EXPECT_EQ(files.write_integer(125), kOk);
+  EXPECT_EQ(files.write_integer(7), kOk);
+  EXPECT_EQ(files.write_integer(0), kOk);
+  EXPECT_EQ(files.write_integer(-5), kOk);
+  EXPECT_EQ(files.write_line(""), kOk);
+  EXPECT_EQ(files.close(), kOk);
   const std::string expected =
       progress_line() + "\r\n" + " 125 \r\n" + " 7 \r\n" + " 0 \r\n" + "-5 \r\n" + "\r\n";
   EXPECT_EQ(get("vemla8.sav"), expected) << show(get("vemla8.sav"));
   EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
-  EXPECT_EQ(files.error_code(), 0);
+  EXPECT_EQ(files.error_code(), kOk);
 }
 
 TEST_F(FilesTest, WrittenFileReadsBack) {
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_writing("vemla8.sav"), 0);
+  ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk);
   files.write_line(progress_line());
   files.write_integer(-32768);
-  ASSERT_EQ(files.close(), 0);
-  ASSERT_EQ(files.open_for_reading("vemla8.sav"), 0);
+  ASSERT_EQ(files.close(), kOk);
+  ASSERT_EQ(files.open_for_reading("vemla8.sav"), kOk);
   std::string line;
   int value = 0;
-  EXPECT_EQ(files.read_line(line), 0);
-  EXPECT_EQ(files.read_integer(value), 0);
+  EXPECT_EQ(files.read_line(line), kOk);
+  EXPECT_EQ(files.read_integer(value), kOk);
   EXPECT_EQ(line, progress_line());
   EXPECT_EQ(value, -32768);
 }
 
 TEST_F(FilesTest, StepsOnAFileNotOpen) {
   ArmedFiles files(dir_);
-  EXPECT_EQ(files.close(), 0);
-  EXPECT_EQ(files.error_code(), 0);
+  EXPECT_EQ(files.close(), kOk);
+  EXPECT_EQ(files.error_code(), kOk);
   std::string line;
   int value = 0;
-  EXPECT_EQ(files.read_line(line), kBadFileNumber);
-  EXPECT_EQ(files.read_integer(value), kBadFileNumber);
-  EXPECT_EQ(files.write_line("x"), kBadFileNumber);
-  EXPECT_EQ(files.write_integer(1), kBadFileNumber);
-  EXPECT_EQ(files.error_code(), kBadFileNumber);
-  EXPECT_EQ(error_message(kBadFileNumber), "Bad file name or number");
+  EXPECT_EQ(files.read_line(line), ErrorCode::bad_file_number);
+  EXPECT_EQ(files.read_integer(value), ErrorCode::bad_file_number);
+  EXPECT_EQ(files.write_line("x"), ErrorCode::bad_file_number);
+  EXPECT_EQ(files.write_integer(1), ErrorCode::bad_file_number);
+  EXPECT_EQ(files.error_code(), ErrorCode::bad_file_number);
+  EXPECT_EQ(error_message(ErrorCode::bad_file_number), "Bad file name or number");
   EXPECT_EQ(listing(), std::set<std::string>{});
 }
 
 TEST_F(FilesTest, StepsOnAFileOpenTheOtherWay) {
   put("r.txt", "1\r\n");
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_reading("r.txt"), 0);
-  EXPECT_EQ(files.write_line("x"), kBadFileMode);
-  EXPECT_EQ(files.open_for_reading("r.txt"), kFileAlreadyOpen);
-  EXPECT_EQ(files.open_for_writing("w.txt"), kFileAlreadyOpen);
-  EXPECT_EQ(files.close(), 0);
-  ASSERT_EQ(files.open_for_writing("w.txt"), 0);
+  ASSERT_EQ(files.open_for_reading("r.txt"), kOk);
+  EXPECT_EQ(files.write_line("x"), ErrorCode::bad_file_mode);
+  EXPECT_EQ(files.open_for_reading("r.txt"), ErrorCode::file_already_open);
+  EXPECT_EQ(files.open_for_writing("w.txt"), ErrorCode::file_already_open);
+  EXPECT_EQ(files.close(), kOk);
+  ASSERT_EQ(files.open_for_writing("w.txt"), kOk);
   std::string line;
-  EXPECT_EQ(files.read_line(line), kBadFileMode);
-  EXPECT_EQ(files.close(), 0);
+  EXPECT_EQ(files.read_line(line), ErrorCode::bad_file_mode);
+  EXPECT_EQ(files.close(), kOk);
   EXPECT_EQ(get("r.txt"), "1\r\n");
   EXPECT_EQ(get("w.txt"), "");
 }
 
-TEST_F(FilesTest, WithoutTheTrapAnErrorEndsTheProgram) {
+// The original stops with the message of an error raised before the trap is armed; the game arms
+// it before its first file step, so here an error is the same value either way.
+TEST_F(FilesTest, BeforeTheTrapIsArmedAnErrorIsReturnedAndRecorded) {
   Files files(dir_);
-  try {
-    files.open_for_reading("vemla8.sav");
-    ADD_FAILURE() << "no UntrappedError for a missing file";
-  } catch (const UntrappedError& e) {
-    EXPECT_EQ(e.code, kFileNotFound);
-  }
-  try {
-    files.open_for_writing("a/b");
-    ADD_FAILURE() << "no UntrappedError for a bad name";
-  } catch (const UntrappedError& e) {
-    EXPECT_EQ(e.code, kBadFileName);
-  }
-  EXPECT_EQ(files.close(), 0);
+  EXPECT_FALSE(files.error_trap_armed());
+  EXPECT_EQ(files.open_for_reading("vemla8.sav"), ErrorCode::file_not_found);
+  EXPECT_EQ(files.open_for_writing("a/b"), ErrorCode::bad_file_name);
+  EXPECT_EQ(files.error_code(), ErrorCode::bad_file_name);
+  EXPECT_EQ(files.close(), kOk);
 }
 
 TEST_F(FilesTest, TheArmedTrapRecordsTheCodeAndTheNextStepRuns) {
   ArmedFiles files(dir_);
   // The save of a game whose file cannot be opened: every step fails and is skipped.
-  EXPECT_EQ(files.open_for_reading("vemla8.sav"), kFileNotFound);
+  EXPECT_EQ(files.open_for_reading("vemla8.sav"), ErrorCode::file_not_found);
   std::string line = "kept";
-  EXPECT_EQ(files.read_line(line), kBadFileNumber);
+  EXPECT_EQ(files.read_line(line), ErrorCode::bad_file_number);
   EXPECT_EQ(line, "kept");
-  EXPECT_EQ(files.close(), 0);
-  EXPECT_EQ(files.error_code(), kBadFileNumber);
+  EXPECT_EQ(files.close(), kOk);
+  EXPECT_EQ(files.error_code(), ErrorCode::bad_file_number);
   // The next step that can succeed does.
-  ASSERT_EQ(files.open_for_writing("vemla8.sav"), 0);
-  EXPECT_EQ(files.write_integer(3), 0);
-  EXPECT_EQ(files.close(), 0);
+  ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk);
+  EXPECT_EQ(files.write_integer(3), kOk);
+  EXPECT_EQ(files.close(), kOk);
   EXPECT_EQ(get("vemla8.sav"), " 3 \r\n");
 }
 
 TEST_F(FilesTest, ADirectoryUnderTheFileNameIsAPathAccessError) {
   fs::create_directory(dir_ / "vemla8.sav");
   ArmedFiles files(dir_);
-  EXPECT_EQ(files.open_for_reading("vemla8.sav"), kPathAccessError);
-  EXPECT_EQ(files.open_for_writing("vemla8.sav"), kPathAccessError);
-  EXPECT_EQ(files.write_line("x"), kBadFileNumber);
-  EXPECT_EQ(files.close(), 0);
+  EXPECT_EQ(files.open_for_reading("vemla8.sav"), ErrorCode::path_access_error);
+  EXPECT_EQ(files.open_for_writing("vemla8.sav"), ErrorCode::path_access_error);
+  EXPECT_EQ(files.write_line("x"), ErrorCode::bad_file_number);
+  EXPECT_EQ(files.close(), kOk);
   EXPECT_TRUE(fs::is_directory(dir_ / "vemla8.sav"));
   EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
-  EXPECT_EQ(error_message(kPathAccessError), "Path/File access error");
+  EXPECT_EQ(error_message(ErrorCode::path_access_error), "Path/File access error");
 }
 
 // Runs a save in a child process whose files may not grow beyond limit bytes, as on a full disk.
@@ -330,12 +330,12 @@ std::string save_with_file_size_limit(const fs::path& dir, rlim_t limit, bool cl
     {
       Files files(dir);
       files.arm_error_trap();
-      report += std::to_string(files.open_for_writing("vemla8.sav"));
-      report += ' ' + std::to_string(files.write_line(progress_line()));
-      report += ' ' + std::to_string(files.write_integer(125));
+      report += std::to_string(error_number(files.open_for_writing("vemla8.sav")));
+      report += ' ' + std::to_string(error_number(files.write_line(progress_line())));
+      report += ' ' + std::to_string(error_number(files.write_integer(125)));
       if (close_file) {
-        report += ' ' + std::to_string(files.close());
-        report += ' ' + std::to_string(files.error_code());
+        report += ' ' + std::to_string(error_number(files.close()));
+        report += ' ' + std::to_string(error_number(files.error_code()));
         report += ' ' + files.system_reason();
       } else {
         // Killed before the close: nothing of the save is put in place.
@@ -367,7 +367,7 @@ TEST_F(FilesTest, ASaveThatFailsKeepsTheOldFileWhole) {
   EXPECT_NE(report.find("File too large"), std::string::npos) << report;
   EXPECT_EQ(get("vemla8.sav"), old_file) << show(get("vemla8.sav"));
   EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
-  EXPECT_EQ(error_message(kDiskFull), "Disk full");
+  EXPECT_EQ(error_message(ErrorCode::disk_full), "Disk full");
 }
 
 TEST_F(FilesTest, AFailedFirstSaveLeavesNoFile) {
@@ -384,9 +384,9 @@ TEST_F(FilesTest, ASaveKilledBeforeItsCloseLeavesTheOldFileAndTheNextSaveWorks) 
   EXPECT_EQ(get("vemla8.sav"), old_file) << show(get("vemla8.sav"));
 
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_writing("vemla8.sav"), 0) << files.system_reason();
-  EXPECT_EQ(files.write_integer(4), 0);
-  EXPECT_EQ(files.close(), 0);
+  ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk) << files.system_reason();
+  EXPECT_EQ(files.write_integer(4), kOk);
+  EXPECT_EQ(files.close(), kOk);
   EXPECT_EQ(get("vemla8.sav"), " 4 \r\n");
   EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
 }
@@ -395,17 +395,17 @@ TEST_F(FilesTest, ASaveNeverClosedIsDropped) {
   put("vemla8.sav", "old");
   {
     ArmedFiles files(dir_);
-    ASSERT_EQ(files.open_for_writing("vemla8.sav"), 0);
-    EXPECT_EQ(files.write_line("new"), 0);
+    ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk);
+    EXPECT_EQ(files.write_line("new"), kOk);
   }
   EXPECT_EQ(get("vemla8.sav"), "old");
   EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
 }
 
 TEST_F(FilesTest, ErrorMessagesOfTheSystemFailures) {
-  EXPECT_EQ(error_message(kFileAlreadyOpen), "File already open");
-  EXPECT_EQ(error_message(kPermissionDenied), "Permission denied");
-  EXPECT_EQ(error_message(kBadFileMode), "Bad file mode");
+  EXPECT_EQ(error_message(ErrorCode::file_already_open), "File already open");
+  EXPECT_EQ(error_message(ErrorCode::permission_denied), "Permission denied");
+  EXPECT_EQ(error_message(ErrorCode::bad_file_mode), "Bad file mode");
 }
 
 }  // namespace

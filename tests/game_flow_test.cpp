@@ -8,13 +8,17 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game.hpp"
 #include "app/prompts.hpp"
 #include "platform/pc.hpp"
 #include "puzzle/board.hpp"
+#include "puzzle/moves.hpp"
+#include "support/printers.hpp"
 #include "support/screen_text.hpp"
 #include "support/scripted_host.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::app {
 namespace {
@@ -24,27 +28,14 @@ using platform::HostKey;
 using platform::Point;
 using Kind = platform::HostKey::Kind;
 
-const std::string kSaveName = "vemla8.sav";
+using testing::kSaveName;
 
 struct GameFlow : ::testing::Test {
-  fs::path dir;
+  testing::TempFolder folder;
+  const fs::path& dir = folder.path();
 
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vemla-flow-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string file_bytes() {
-    std::ifstream in(dir / kSaveName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  void put_file(const std::string& bytes) {
-    std::ofstream(dir / kSaveName, std::ios::binary) << bytes;
-  }
+  std::string file_bytes() const { return folder.get(kSaveName); }
+  void put_file(const std::string& bytes) const { folder.put(kSaveName, bytes); }
 };
 
 // One run of the game on its own emulated PC.
@@ -93,7 +84,7 @@ TEST_F(GameFlow, TypingFillsCellsAndEscYSavesThem) {
   expected[0] = 'S';
   expected[1] = 'E';
   EXPECT_EQ(file_bytes(), expected + "\r\n 11 \r\n");
-  EXPECT_EQ(run.pc.display.screen_mode(), 0);
+  EXPECT_EQ(run.pc.display.screen_mode(), platform::ScreenMode::text);
   EXPECT_EQ(run.game.waiting_for(), WaitingFor::farewell);
 }
 
@@ -245,15 +236,17 @@ TEST_F(GameFlow, AFailedSaveIsToldAndKeepsTheOldFile) {
   EXPECT_EQ(told.game.waiting_for(), WaitingFor::not_saved);
   EXPECT_EQ(testing::read_text(told.pc.display, 12, 54, 11).text, " Not Saved!");
 
-  ::testing::internal::CaptureStderr();
   GameRun run(dir);
   run.type("xA\x1byk").play();
-  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(run.result.ended);
-  EXPECT_EQ(run.pc.display.screen_mode(), 0);
+  EXPECT_EQ(run.pc.display.screen_mode(), platform::ScreenMode::text);
   EXPECT_TRUE(fs::is_directory(dir / kSaveName));
-  EXPECT_NE(said.find("vemla8.sav"), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  // The front end hears which file and why, to tell the player.
+  ASSERT_TRUE(run.result.save_failure.has_value());
+  EXPECT_EQ(run.result.save_failure->file_name, kSaveName);
+  EXPECT_EQ(run.result.save_failure->reason, "Is a directory");
+  ASSERT_TRUE(run.host.result().has_value());
+  EXPECT_TRUE(run.host.result()->save_failure.has_value());
 }
 
 TEST_F(GameFlow, TheSolutionPanelLeavesTheScreenAsItWas) {
@@ -300,7 +293,7 @@ TEST_F(GameFlow, FarewellScreenCarriesItsCharactersAndAttributes) {
   run.type("x\x1bn").play();
   ASSERT_TRUE(run.result.ended);
   const platform::Display& d = run.pc.display;
-  ASSERT_EQ(d.screen_mode(), 0);
+  ASSERT_EQ(d.screen_mode(), platform::ScreenMode::text);
 
   const std::string rule(38, '\xCD');
   const std::string frame_top = " \xC9" + rule + "\xBB ";
@@ -416,7 +409,7 @@ TEST_F(GameFlow, AFileWithoutLettersPutsTheCursorOnCellOneWhateverItSays) {
   EXPECT_EQ(run.game.board().current_cell, 1);
   EXPECT_EQ(bar_pixels_in(run.pc.display, 1, kRed), 26);
   EXPECT_EQ(bar_pixels_in(run.pc.display, 77, kRed), 0);
-  EXPECT_EQ(run.pc.files.error_code(), 0);
+  EXPECT_EQ(run.pc.files.error_code(), platform::ErrorCode::none);
 }
 
 TEST_F(GameFlow, AnArrowTakesTheBarAlongInsteadOfLeavingOneBehind) {
@@ -435,6 +428,62 @@ TEST_F(GameFlow, AnArrowTakesTheBarAlongInsteadOfLeavingOneBehind) {
     EXPECT_EQ(run.game.board().current_cell, c.to) << "scan " << int{c.scan};
     EXPECT_EQ(bar_pixels_in(run.pc.display, c.from, kRed), 0) << "scan " << int{c.scan};
     EXPECT_EQ(bar_pixels_in(run.pc.display, c.to, kRed), 26) << "scan " << int{c.scan};
+  }
+}
+
+// Notes where the cursor stood each time the game asked for a key.
+class CursorWatch : public testing::ScriptedHost {
+ public:
+  using ScriptedHost::ScriptedHost;
+  void watch(const Game& game) { game_ = &game; }
+  std::optional<HostKey> next_key(bool wait) override {
+    if (game_ != nullptr) seen_.push_back({game_->board().current_cell, game_->board().cursor});
+    return ScriptedHost::next_key(wait);
+  }
+  struct Seen {
+    int cell;
+    Point cursor;
+  };
+  const std::vector<Seen>& seen() const { return seen_; }
+
+ private:
+  const Game* game_ = nullptr;
+  std::vector<Seen> seen_;
+};
+
+TEST_F(GameFlow, EveryArrowFromEveryCellPutsTheCursorOnTheCellItLeadsTo) {
+  const struct {
+    std::uint8_t scan;
+    int (*cell_after)(int);
+  } moves[] = {{platform::scan::kRight, puzzle::cell_right_of},
+               {platform::scan::kLeft, puzzle::cell_left_of},
+               {platform::scan::kDown, puzzle::cell_below},
+               {platform::scan::kUp, puzzle::cell_above}};
+  for (const auto& m : moves) {
+    // Each cell in turn is the cursor cell of a saved game, which the player continues.
+    for (int start = 1; start <= puzzle::kCellCount; ++start) {
+      put_file("K" + std::string(124, '\xFF') + "\r\n " + std::to_string(start) + " \r\n");
+      CursorWatch host;
+      host.type("xc");
+      host.press_extended(m.scan);
+      platform::Pc pc(host, dir);
+      Game game(pc);
+      host.watch(game);
+      game.run();
+      ASSERT_FALSE(host.seen().empty());
+      const CursorWatch::Seen& last = host.seen().back();
+      const int expected = m.cell_after(start);
+      EXPECT_EQ(last.cell, expected) << "scan " << int{m.scan} << " from cell " << start;
+      EXPECT_EQ(last.cursor, puzzle::cursor_position(expected))
+          << "scan " << int{m.scan} << " from cell " << start;
+      EXPECT_EQ(bar_pixels_in(pc.display, expected, kRed), 26)
+          << "the bar after scan " << int{m.scan} << " from cell " << start;
+      if (start != expected) {
+        EXPECT_EQ(bar_pixels_in(pc.display, start, kRed), 0)
+            << "a bar left behind by scan " << int{m.scan} << " from cell " << start;
+      }
+      EXPECT_EQ(game.board().letter(1), 'K') << "a move leaves the letters alone";
+    }
   }
 }
 

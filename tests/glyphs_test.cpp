@@ -14,6 +14,7 @@
 #include "platform/display.hpp"
 #include "puzzle/grid.hpp"
 #include "support/pixels.hpp"
+#include "support/printers.hpp"
 #include "support/test_board.hpp"
 
 namespace vemla::draw {
@@ -34,7 +35,7 @@ struct Trace {
 Trace trace(std::string_view commands) {
   Display d;
   d.set_pen_pixel(kStart);
-  EXPECT_EQ(draw_command_string(d, commands), 0) << commands;
+  EXPECT_EQ(draw_command_string(d, commands), platform::ErrorCode::none) << commands;
   Trace t{{}, d.pen_pixel()};
   for (const auto& [x, y] : testing::pixels_where(d, [](int c) { return c != 0; })) {
     t.pixels.insert({x - kStart.x, y - kStart.y});
@@ -113,7 +114,7 @@ class ClueNumbers : public ::testing::Test {
     d.set_pen_pixel(d.screen_point(board_start));
     std::string commands = "c0";
     for (const char c : std::to_string(number)) commands += digit_glyph(c - '0').commands;
-    EXPECT_EQ(draw_command_string(d, commands), 0);
+    EXPECT_EQ(draw_command_string(d, commands), platform::ErrorCode::none);
     return testing::pixels_where(d, [](int c) { return c == 0; });
   }
 

@@ -15,6 +15,7 @@
 
 #include "platform/display.hpp"
 #include "support/pixels.hpp"
+#include "support/printers.hpp"
 
 namespace vemla::draw {
 namespace {
@@ -24,6 +25,10 @@ using platform::Point;
 using testing::PixelSet;
 
 constexpr Point kStart{100, 100};
+constexpr platform::ErrorCode kOk = platform::ErrorCode::none;
+constexpr platform::ErrorCode kIllegal = platform::ErrorCode::illegal_function_call;
+constexpr platform::ErrorCode kMismatch = platform::ErrorCode::type_mismatch;
+constexpr platform::ErrorCode kOutOfMemory = platform::ErrorCode::out_of_memory;
 
 // The pixels of a horizontal, vertical or diagonal line, both ends included.
 PixelSet segment(Point a, Point b) {
@@ -46,7 +51,7 @@ PixelSet joined(std::initializer_list<PixelSet> parts) {
 class InterpreterTest : public ::testing::Test {
  protected:
   void SetUp() override { display.set_pen_pixel(kStart); }
-  int draw(std::string_view s, const Variables& v = {}) {
+  platform::ErrorCode draw(std::string_view s, const Variables& v = {}) {
     return draw_command_string(display, s, v);
   }
   PixelSet lit() const {
@@ -57,7 +62,7 @@ class InterpreterTest : public ::testing::Test {
 };
 
 TEST_F(InterpreterTest, LetterATraceDrawsItsSixLinesAndEndsOnTheBaseLine) {
-  ASSERT_EQ(draw("br2u5nr8u3e4f4d8"), 0);
+  ASSERT_EQ(draw("br2u5nr8u3e4f4d8"), kOk);
   const PixelSet expected = joined({segment({102, 100}, {102, 95}), segment({102, 95}, {110, 95}),
                                     segment({102, 95}, {102, 92}), segment({102, 92}, {106, 88}),
                                     segment({106, 88}, {110, 92}), segment({110, 92}, {110, 100})});
@@ -82,8 +87,8 @@ class BlankMoves : public InterpreterTest, public ::testing::WithParamInterface<
 
 TEST_P(BlankMoves, MoveThePenBy) {
   const BlankMove& m = GetParam();
-  ASSERT_EQ(draw(m.before), 0);
-  ASSERT_EQ(draw(m.move), 0);
+  ASSERT_EQ(draw(m.before), kOk);
+  ASSERT_EQ(draw(m.move), kOk);
   EXPECT_EQ(display.pen_pixel(), (Point{kStart.x + m.shift.x, kStart.y + m.shift.y}))
       << "pen at (" << display.pen_pixel().x << "," << display.pen_pixel().y << ")";
   EXPECT_TRUE(lit().empty());
@@ -142,8 +147,8 @@ class Drawings : public InterpreterTest, public ::testing::WithParamInterface<Dr
 
 TEST_P(Drawings, DrawExactlyTheirLines) {
   const Drawing& d = GetParam();
-  ASSERT_EQ(draw(d.before), 0);
-  ASSERT_EQ(draw(d.commands), 0);
+  ASSERT_EQ(draw(d.before), kOk);
+  ASSERT_EQ(draw(d.commands), kOk);
   PixelSet expected;
   for (const auto& [a, b] : d.lines) {
     const PixelSet s = segment({kStart.x + a.x, kStart.y + a.y}, {kStart.x + b.x, kStart.y + b.y});
@@ -176,13 +181,13 @@ TEST_F(InterpreterTest, ResetsOfTheDisplayRemoveScaleAndTurn) {
        }},
       {"reset view", [](Display& d) { d.reset_view(); }},
       {"clear view", [](Display& d) { d.clear_view(); }},
-      {"set screen mode", [](Display& d) { d.set_screen_mode(12); }},
+      {"set screen mode", [](Display& d) { d.set_screen_mode(platform::ScreenMode::graphics); }},
   };
   for (const auto& [name, reset] : resets) {
-    ASSERT_EQ(draw("s8ta-90"), 0);
+    ASSERT_EQ(draw("s8ta-90"), kOk);
     reset(display);
     display.set_pen_pixel(kStart);
-    ASSERT_EQ(draw("bu3"), 0);
+    ASSERT_EQ(draw("bu3"), kOk);
     EXPECT_EQ(display.pen_pixel(), (Point{100, 97})) << "after " << name;
   }
 }
@@ -204,7 +209,7 @@ TEST_F(InterpreterTest, ColourCommandKeepsTheLowByteAndStopsAt15) {
     display.set_pen_pixel(kStart);
     std::string s(c.commands);
     s += "r0";
-    ASSERT_EQ(draw(s, {.letter_colour = 9}), 0) << s;
+    ASSERT_EQ(draw(s, {.letter_colour = 9}), kOk) << s;
     EXPECT_EQ(display.pixel(kStart.x, kStart.y), c.colour) << s;
     EXPECT_EQ(display.drawing_colour(), c.colour) << s;
     EXPECT_EQ(display.foreground(), 15) << s << ": only the drawing colour changes";
@@ -212,7 +217,7 @@ TEST_F(InterpreterTest, ColourCommandKeepsTheLowByteAndStopsAt15) {
 }
 
 TEST_F(InterpreterTest, PaintFillsTheShapeAroundThePen) {
-  ASSERT_EQ(draw("c2 r10 d10 l10 u10 bf2 p4,2"), 0);
+  ASSERT_EQ(draw("c2 r10 d10 l10 u10 bf2 p4,2"), kOk);
   for (int y = 90; y <= 120; ++y) {
     for (int x = 90; x <= 120; ++x) {
       const bool frame = (x == 100 || x == 110) && y >= 100 && y <= 110;
@@ -229,7 +234,7 @@ TEST_F(InterpreterTest, PaintFillsTheShapeAroundThePen) {
 TEST_F(InterpreterTest, PaintWithThePenOutsideTheViewFillsNothing) {
   display.set_view({200, 200}, {300, 300});
   display.set_pen_pixel({10, 10});
-  EXPECT_EQ(draw("p4,4"), 0);
+  EXPECT_EQ(draw("p4,4"), kOk);
   EXPECT_TRUE(lit().empty());
   EXPECT_EQ(display.drawing_colour(), 4);
 }
@@ -239,7 +244,7 @@ TEST_F(InterpreterTest, StringMovesThePenPixelButNotTheLogicalPen) {
   display.set_window({0, 0}, {639, 479});
   display.plot_point({200, 200}, 7);
   const Point pixel = display.pen_pixel();
-  ASSERT_EQ(draw("br10bu10"), 0);
+  ASSERT_EQ(draw("br10bu10"), kOk);
   EXPECT_EQ(display.pen_pixel(), (Point{pixel.x + 10, pixel.y - 10}));
   EXPECT_EQ(display.logical_pen(), (Point{200, 200}));
 }
@@ -247,7 +252,7 @@ TEST_F(InterpreterTest, StringMovesThePenPixelButNotTheLogicalPen) {
 TEST_F(InterpreterTest, XDrawsTheNamedStringInPlace) {
   constexpr std::array<StringVariable, 2> kStrings{{{"ARM", "r2"}, {"Leg", "xarmd3"}}};
   const Variables v{.strings = kStrings};
-  ASSERT_EQ(draw("u1xLEGl1", v), 0);
+  ASSERT_EQ(draw("u1xLEGl1", v), kOk);
   EXPECT_EQ(lit(), joined({segment({100, 100}, {100, 99}), segment({100, 99}, {102, 99}),
                            segment({102, 99}, {102, 102}), segment({102, 102}, {101, 102})}));
   EXPECT_EQ(display.pen_pixel(), (Point{101, 102}));
@@ -256,7 +261,7 @@ TEST_F(InterpreterTest, XDrawsTheNamedStringInPlace) {
 // Every bad string first draws "r3"; that line must stay and nothing after the fault is drawn.
 struct Fault {
   std::string_view commands;
-  int error;
+  platform::ErrorCode error;
 };
 
 std::ostream& operator<<(std::ostream& out, const Fault& f) {
@@ -272,7 +277,7 @@ TEST_P(Faults, StopTheStringAndKeepWhatWasDrawn) {
   s += f.commands;
   EXPECT_EQ(draw(s, {.strings = kStrings}), f.error);
   const PixelSet kept = segment(kStart, {kStart.x + 3, kStart.y});
-  if (f.error == platform::kOutOfMemory) {
+  if (f.error == platform::ErrorCode::out_of_memory) {
     EXPECT_GT(lit().size(), kept.size()) << "the nested strings draw until the nesting ends";
   } else {
     EXPECT_EQ(lit(), kept);
@@ -281,28 +286,34 @@ TEST_P(Faults, StopTheStringAndKeepWhatWasDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     IllegalFunctionCall, Faults,
-    ::testing::Values(Fault{"w", 5}, Fault{"?d4", 5}, Fault{",d4", 5}, Fault{"n;d4", 5},
-                      Fault{"c", 5}, Fault{"cd4", 5}, Fault{"s", 5}, Fault{"sd4", 5}, Fault{"a", 5},
-                      Fault{"ad4", 5}, Fault{"s0d4", 5}, Fault{"s256d4", 5}, Fault{"s-4d4", 5},
-                      Fault{"a4d4", 5}, Fault{"a-1d4", 5}, Fault{"t", 5}, Fault{"tbd4", 5},
-                      Fault{"ta", 5}, Fault{"ta361d4", 5}, Fault{"ta-361d4", 5}, Fault{"m10", 5},
-                      Fault{"m10;20", 5}, Fault{"m10d4", 5}, Fault{"m10,", 5}, Fault{"m+1,", 5},
-                      Fault{"m", 5}, Fault{"p4", 5}, Fault{"p4 4", 5}, Fault{"p4,", 5},
-                      Fault{"p", 5}, Fault{"u-", 5}, Fault{"u+ ", 5}, Fault{"u12345d4", 5},
-                      Fault{"u12345;", 5}, Fault{"u00000 d4", 5}, Fault{"c=XYZd4", 5},
-                      Fault{"c=IN", 5}, Fault{"c=", 5}, Fault{"xQQQd4", 5}, Fault{"xAB", 5},
-                      Fault{"x", 5}));
+    ::testing::Values(Fault{"w", kIllegal}, Fault{"?d4", kIllegal}, Fault{",d4", kIllegal},
+                      Fault{"n;d4", kIllegal}, Fault{"c", kIllegal}, Fault{"cd4", kIllegal},
+                      Fault{"s", kIllegal}, Fault{"sd4", kIllegal}, Fault{"a", kIllegal},
+                      Fault{"ad4", kIllegal}, Fault{"s0d4", kIllegal}, Fault{"s256d4", kIllegal},
+                      Fault{"s-4d4", kIllegal}, Fault{"a4d4", kIllegal}, Fault{"a-1d4", kIllegal},
+                      Fault{"t", kIllegal}, Fault{"tbd4", kIllegal}, Fault{"ta", kIllegal},
+                      Fault{"ta361d4", kIllegal}, Fault{"ta-361d4", kIllegal},
+                      Fault{"m10", kIllegal}, Fault{"m10;20", kIllegal}, Fault{"m10d4", kIllegal},
+                      Fault{"m10,", kIllegal}, Fault{"m+1,", kIllegal}, Fault{"m", kIllegal},
+                      Fault{"p4", kIllegal}, Fault{"p4 4", kIllegal}, Fault{"p4,", kIllegal},
+                      Fault{"p", kIllegal}, Fault{"u-", kIllegal}, Fault{"u+ ", kIllegal},
+                      Fault{"u12345d4", kIllegal}, Fault{"u12345;", kIllegal},
+                      Fault{"u00000 d4", kIllegal}, Fault{"c=XYZd4", kIllegal},
+                      Fault{"c=IN", kIllegal}, Fault{"c=", kIllegal}, Fault{"xQQQd4", kIllegal},
+                      Fault{"xAB", kIllegal}, Fault{"x", kIllegal}));
 
 INSTANTIATE_TEST_SUITE_P(TypeMismatch, Faults,
-                         ::testing::Values(Fault{"xINKd4", 13}, Fault{"xinkd4", 13},
-                                           Fault{"c=SUBd4", 13}, Fault{"u=SUBd4", 13}));
+                         ::testing::Values(Fault{"xINKd4", kMismatch}, Fault{"xinkd4", kMismatch},
+                                           Fault{"c=SUBd4", kMismatch},
+                                           Fault{"u=SUBd4", kMismatch}));
 
-INSTANTIATE_TEST_SUITE_P(EndlessX, Faults, ::testing::Values(Fault{"xSLF", 7}));
+INSTANTIATE_TEST_SUITE_P(EndlessX, Faults, ::testing::Values(Fault{"xSLF", kOutOfMemory}));
 
 TEST(InterpreterFaults, FillOutOfRoomForSpansStopsWithError7) {
   Display display(1);  // room for one pending span: the second row of a fill overflows it
   display.set_pen_pixel(kStart);
-  EXPECT_EQ(draw_command_string(display, "c2 r3 bd5 p4,2 c1 r9"), platform::kOutOfMemory);
+  EXPECT_EQ(draw_command_string(display, "c2 r3 bd5 p4,2 c1 r9"),
+            platform::ErrorCode::out_of_memory);
   EXPECT_EQ(display.pixel(103, 100), 2) << "the line before the fill stays";
   EXPECT_EQ(display.pixel(50, 105), 4) << "the seed's row is painted";
   EXPECT_EQ(display.pixel(112, 105), 4) << "nothing after the fill is drawn";
@@ -310,9 +321,9 @@ TEST(InterpreterFaults, FillOutOfRoomForSpansStopsWithError7) {
 
 TEST(InterpreterFaults, TextModeIsAnIllegalFunctionCall) {
   Display display;
-  display.set_screen_mode(0);
-  EXPECT_EQ(draw_command_string(display, "r3"), platform::kIllegalFunctionCall);
-  EXPECT_EQ(draw_command_string(display, ""), platform::kIllegalFunctionCall);
+  display.set_screen_mode(platform::ScreenMode::text);
+  EXPECT_EQ(draw_command_string(display, "r3"), platform::ErrorCode::illegal_function_call);
+  EXPECT_EQ(draw_command_string(display, ""), platform::ErrorCode::illegal_function_call);
 }
 
 // Turned moves, worked the way the turn is defined: coefficients in single precision from the
@@ -358,7 +369,7 @@ class TurnModel {
 TEST_F(InterpreterTest, ThirtyDegreeTurnCarriesTheFractions) {
   // cos 30 = 0.866 is 222/256 a step, sin 30 half a pixel: "r1" from a fresh pen (fractions
   // 128, 128) reaches (101, 100) with both fractions carried, leaving 94 and 0.
-  ASSERT_EQ(draw("ta30"), 0);
+  ASSERT_EQ(draw("ta30"), kOk);
   const std::array<std::pair<Point, std::pair<int, int>>, 4> kSteps{{
       {{101, 100}, {94, 0}},
       {{102, 99}, {60, 128}},
@@ -367,7 +378,7 @@ TEST_F(InterpreterTest, ThirtyDegreeTurnCarriesTheFractions) {
   }};
   Point from = kStart;
   for (const auto& [pen, fractions] : kSteps) {
-    ASSERT_EQ(draw("r1"), 0);
+    ASSERT_EQ(draw("r1"), kOk);
     EXPECT_EQ(display.pen_pixel(), pen);
     EXPECT_EQ(display.turtle().frac_x, fractions.first);
     EXPECT_EQ(display.turtle().frac_y, fractions.second);
@@ -397,11 +408,11 @@ TEST_F(InterpreterTest, TurnedMovesFollowTheFractionArithmetic) {
     display.set_view({0, 0}, {639, 479});
     display.set_pen_pixel(kStart);
     std::string turn = "ta" + std::to_string(degrees);
-    ASSERT_EQ(draw(turn), 0);
+    ASSERT_EQ(draw(turn), kOk);
     TurnModel model(degrees);
     for (int round = 0; round < 3; ++round) {
       for (const Step& s : kScript) {
-        ASSERT_EQ(draw(std::string("b") + std::string(s.commands)), 0);
+        ASSERT_EQ(draw(std::string("b") + std::string(s.commands)), kOk);
         model.move(s.dx, s.dy);
         ASSERT_EQ(display.pen_pixel(), model.pen)
             << "turn " << degrees << ", round " << round << ", after " << s.commands;
@@ -417,17 +428,17 @@ TEST_F(InterpreterTest, QuarterTurnsKeepWholePixelsAndTheFractions) {
   for (const std::string_view turn : {"ta-90", "ta0", "ta90", "ta180", "a1", "a3"}) {
     display.set_view({0, 0}, {639, 479});
     display.set_pen_pixel(kStart);
-    ASSERT_EQ(draw(turn), 0);
-    ASSERT_EQ(draw("bu7br5be3bl9bg4bm+6,-1"), 0);
+    ASSERT_EQ(draw(turn), kOk);
+    ASSERT_EQ(draw("bu7br5be3bl9bg4bm+6,-1"), kOk);
     EXPECT_EQ(display.turtle().frac_x, 128) << turn;
     EXPECT_EQ(display.turtle().frac_y, 128) << turn;
   }
 }
 
 TEST_F(InterpreterTest, AbsoluteMoveResetsTheFractions) {
-  ASSERT_EQ(draw("ta30 br1"), 0);
+  ASSERT_EQ(draw("ta30 br1"), kOk);
   ASSERT_EQ(display.turtle().frac_x, 94);
-  ASSERT_EQ(draw("bm300,200"), 0);
+  ASSERT_EQ(draw("bm300,200"), kOk);
   EXPECT_EQ(display.pen_pixel(), (Point{300, 200}));
   EXPECT_EQ(display.turtle().frac_x, 128);
   EXPECT_EQ(display.turtle().frac_y, 128);

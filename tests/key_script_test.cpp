@@ -1,5 +1,5 @@
 // The key notation of vemla-headless and the typed text of the window, down to the key codes.
-#include "frontends/key_script.hpp"
+#include "frontends/shared/key_script.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/cp437.hpp"
+#include "frontends/shared/cp437.hpp"
 
 namespace vemla::frontends {
 namespace {

@@ -5,29 +5,28 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <set>
 #include <string>
 
-#include "platform/display.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/grid.hpp"
 
 namespace vemla::puzzle {
 namespace {
 
-using CellMove = std::function<int(int)>;
+using CellMove = int (*)(int cell);
 
 struct NamedMove {
-  const char* name;
+  const char* name;  // for the failure message
   CellMove move;
+  bool along_row;
 };
 
 const std::array<NamedMove, 4> kMoves{{
-    {"right", cell_right_of},
-    {"left", cell_left_of},
-    {"down", cell_below},
-    {"up", cell_above},
+    {"right", cell_right_of, true},
+    {"left", cell_left_of, true},
+    {"down", cell_below, false},
+    {"up", cell_above, false},
 }};
 
 // The cell number of the white cell at (row, column), 0 for a black square.
@@ -66,22 +65,26 @@ int walk_map(int cell, int dr, int dc) {
 
 TEST(CellMoves, StatedCases) {
   struct Case {
-    const char* move;
+    CellMove move;
     int from;
     int to;
   };
+  constexpr CellMove right = cell_right_of;
+  constexpr CellMove left = cell_left_of;
+  constexpr CellMove down = cell_below;
+  constexpr CellMove up = cell_above;
   const Case cases[] = {
-      {"right", 8, 1},   {"right", 125, 118}, {"right", 38, 39}, {"left", 1, 8},   {"left", 60, 66},
-      {"left", 96, 107}, {"down", 49, 67},    {"down", 90, 36},  {"down", 96, 19}, {"down", 118, 1},
-      {"down", 125, 8},  {"up", 1, 118},      {"up", 36, 90},    {"up", 60, 52},   {"up", 8, 125},
-      {"right", 18, 9},  {"right", 107, 96},  {"left", 9, 18},   {"down", 66, 74}, {"up", 19, 96},
+      {right, 8, 1},   {right, 125, 118}, {right, 38, 39}, {left, 1, 8},   {left, 60, 66},
+      {left, 96, 107}, {down, 49, 67},    {down, 90, 36},  {down, 96, 19}, {down, 118, 1},
+      {down, 125, 8},  {up, 1, 118},      {up, 36, 90},    {up, 60, 52},   {up, 8, 125},
+      {right, 18, 9},  {right, 107, 96},  {left, 9, 18},   {down, 66, 74}, {up, 19, 96},
   };
   for (const Case& c : cases) {
-    for (const NamedMove& m : kMoves) {
-      if (std::string(m.name) == c.move) {
-        EXPECT_EQ(m.move(c.from), c.to) << "move " << c.move << " from cell " << c.from;
-      }
-    }
+    const char* name = c.move == right  ? "right"
+                       : c.move == left ? "left"
+                       : c.move == down ? "down"
+                                        : "up";
+    EXPECT_EQ(c.move(c.from), c.to) << "move " << name << " from cell " << c.from;
   }
 }
 
@@ -106,7 +109,7 @@ TEST(CellMoves, EveryCellMovesToTheNextWhiteCellInTheMapWrapping) {
 
 TEST(CellMoves, RepeatingAMoveLineLengthTimesComesBackAfterVisitingTheWholeLine) {
   for (const NamedMove& m : kMoves) {
-    const bool along_row = std::string(m.name) == "right" || std::string(m.name) == "left";
+    const bool along_row = m.along_row;
     for (int start = 1; start <= kCellCount; ++start) {
       int row = 0;
       while (kRowCells[static_cast<std::size_t>(row)].last_cell < start) ++row;
@@ -139,57 +142,6 @@ TEST(CellMoves, ACellOutsideTheGridMovesAsTheNearerEnd) {
     EXPECT_EQ(m.move(126), m.move(125)) << "move " << m.name << " from 126";
     EXPECT_EQ(m.move(32767), m.move(125)) << "move " << m.name << " from 32767";
   }
-}
-
-// The board view and window of the puzzle screen, in which the cursor bar is
-// drawn.
-class MoveOnScreen : public ::testing::Test {
- protected:
-  MoveOnScreen() {
-    display.set_view({0, 59}, {639, 479});
-    display.set_window({0, 0}, {639, 479});
-  }
-  platform::Display display;
-  Board board;
-};
-
-TEST_F(MoveOnScreen, DownFrom66PutsTheCursorOn74AndDrawsTheBarThere) {
-  board.current_cell = 66;
-  place_cursor(board);
-  move_down(board, display);
-  EXPECT_EQ(board.current_cell, 74);
-  EXPECT_EQ(board.cursor, (platform::Point{237, 204}));
-  // Board y 204 and 205 are screen rows 238 and 239; the bar runs from x 237 to
-  // 249.
-  for (int x : {237, 243, 249}) {
-    EXPECT_EQ(display.pixel(x, 238), 4) << "bar pixel (" << x << ", 238)";
-    EXPECT_EQ(display.pixel(x, 239), 4) << "bar pixel (" << x << ", 239)";
-  }
-}
-
-TEST_F(MoveOnScreen, EveryMoveLeavesTheCursorAtTheTablePositionAndTheLettersAlone) {
-  board.set_letter(45, 'K');
-  board.set_letter(61, 'Z');
-  const auto letters = board.letters;
-  using Move = void (*)(Board&, platform::Display&);
-  const struct {
-    const char* name;
-    Move move;
-    CellMove cell_move;
-  } moves[] = {{"right", move_right, cell_right_of},
-               {"left", move_left, cell_left_of},
-               {"down", move_down, cell_below},
-               {"up", move_up, cell_above}};
-  for (const auto& m : moves) {
-    for (int cell = 1; cell <= kCellCount; ++cell) {
-      board.current_cell = cell;
-      m.move(board, display);
-      const int expected = m.cell_move(cell);
-      EXPECT_EQ(board.current_cell, expected) << "move " << m.name << " from " << cell;
-      EXPECT_EQ(board.cursor, cursor_position(expected)) << "move " << m.name << " from " << cell;
-    }
-  }
-  EXPECT_EQ(board.letters, letters);
 }
 
 }  // namespace

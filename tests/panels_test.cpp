@@ -27,7 +27,7 @@ std::string cp437(std::u32string_view text) {
 class Panels : public ::testing::Test {
  protected:
   Panels() {
-    display.set_screen_mode(12);
+    display.set_screen_mode(platform::ScreenMode::graphics);
     draw_puzzle_screen(display);
   }
   platform::Display display;
@@ -141,7 +141,7 @@ TEST_F(Panels, AdvertisementPanelReplacesWhatAPromptDrewOverIt) {
   display.fill_region({392, 40}, kGreen, 4);
   display.set_colour(kYellow);
   display.set_text_position(12, 52);
-  display.write_text("Save Game? (Y/N)", false);
+  display.write_text("Save Game? (Y/N)");
   draw_advertisement_panel(display);
   EXPECT_TRUE(same_frame(before, display.frame()));
 }

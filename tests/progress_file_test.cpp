@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "support/printers.hpp"
+
 namespace vemla::save {
 namespace {
 
@@ -45,7 +47,7 @@ TEST_F(ProgressFile, WritesTheTwoLinesByteForByte) {
   puzzle::Board board;
   board.set_letter(3, 'A');
   board.current_cell = 125;
-  ASSERT_EQ(write_progress(files(), "vemla8.sav", board), 0);
+  ASSERT_EQ(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
   std::string expected = std::string(2, '\xFF') + "A" + std::string(122, '\xFF') + "\r\n 125 \r\n";
   EXPECT_EQ(file_bytes(), expected);
 }
@@ -60,7 +62,7 @@ TEST_F(ProgressFile, LengthFollowsTheCursorCellsDigits) {
                         Case{99, 133, " 99 \r\n"}, Case{100, 134, " 100 \r\n"}}) {
     puzzle::Board board;
     board.current_cell = c.cell;
-    ASSERT_EQ(write_progress(files(), "vemla8.sav", board), 0);
+    ASSERT_EQ(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
     const std::string bytes = file_bytes();
     SCOPED_TRACE("cursor cell " + std::to_string(c.cell));
     EXPECT_EQ(bytes.size(), c.size);
@@ -74,7 +76,7 @@ TEST_F(ProgressFile, SaveThenRestoreGivesTheSameGame) {
   for (int cell = 1; cell <= 125; cell += 3)
     board.set_letter(cell, static_cast<char>('A' + cell % 26));
   board.current_cell = 64;
-  ASSERT_EQ(write_progress(files(), "vemla8.sav", board), 0);
+  ASSERT_EQ(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
   auto progress = read_progress(files(), "vemla8.sav");
   ASSERT_TRUE(progress.has_value());
   EXPECT_EQ(progress->letters, board.letters);
@@ -84,7 +86,7 @@ TEST_F(ProgressFile, SaveThenRestoreGivesTheSameGame) {
 
 TEST_F(ProgressFile, NoFileIsNothingToRestore) {
   EXPECT_FALSE(read_progress(files(), "vemla8.sav").has_value());
-  EXPECT_EQ(files().error_code(), platform::kFileNotFound);
+  EXPECT_EQ(files().error_code(), platform::ErrorCode::file_not_found);
 }
 
 // Files that the game never writes. Each must leave every cell empty or one capital and the
@@ -140,7 +142,7 @@ TEST_F(ProgressFile, ADirectoryOfThatNameHoldsNoGame) {
   auto progress = read_progress(files(), "vemla8.sav");
   EXPECT_TRUE(!progress.has_value() || !progress->letters_found);
   puzzle::Board board;
-  EXPECT_NE(write_progress(files(), "vemla8.sav", board), 0);
+  EXPECT_NE(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
   EXPECT_TRUE(fs::is_directory(dir / "vemla8.sav"));
 }
 

@@ -8,6 +8,7 @@
 #include "puzzle/grid.hpp"
 #include "screens/screens.hpp"
 #include "support/picture_checks.hpp"
+#include "support/printers.hpp"
 
 namespace vemla::screens {
 namespace {
@@ -20,7 +21,7 @@ int board_row(int y) { return 59 + static_cast<int>(std::lround(y * 420.0 / 479.
 class PuzzleScreen : public ::testing::Test {
  protected:
   PuzzleScreen() {
-    display.set_screen_mode(12);
+    display.set_screen_mode(platform::ScreenMode::graphics);
     draw_puzzle_screen(display);
   }
   platform::Display display;
@@ -202,7 +203,7 @@ TEST_F(PuzzleScreen, LeavesBoardViewWindowYellowNoScaleNoTurn) {
   // A string now moves in plain pixels: no scale, and a turn of none or 0 degrees.
   display.plot_point({100, 400}, kGrey);
   const platform::Point start = display.pen_pixel();
-  ASSERT_EQ(draw::draw_command_string(display, "br3u2"), 0);
+  ASSERT_EQ(draw::draw_command_string(display, "br3u2"), platform::ErrorCode::none);
   EXPECT_EQ(display.pen_pixel(), (platform::Point{start.x + 3, start.y - 2}));
 }
 

@@ -22,11 +22,14 @@
 #include <vector>
 
 #include "app/game.hpp"
+#include "frontends/shared/run_messages.hpp"
 #include "platform/pc.hpp"
 #include "save/progress_file.hpp"
 #include "support/game_invariants.hpp"
+#include "support/printers.hpp"
 #include "support/screen_text.hpp"
 #include "support/scripted_host.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla {
 namespace {
@@ -35,7 +38,7 @@ namespace fs = std::filesystem;
 using testing::directory_names;
 using testing::saved_bytes;
 
-constexpr int kDiskFull = platform::kDiskFull;
+constexpr platform::ErrorCode kOk = platform::ErrorCode::none;
 
 // The game on disk before the save: O in every third cell, the cursor on cell 17.
 puzzle::Board old_board() {
@@ -70,8 +73,8 @@ ChildResult in_child(const std::function<int()>& body) {
   return {WEXITSTATUS(status), 0};
 }
 
-// The save of the game: the code write_progress gave, or -1 when it could not be run.
-int save(const fs::path& dir, const puzzle::Board& board) {
+// The save of the game: the error write_progress gave.
+platform::ErrorCode save(const fs::path& dir, const puzzle::Board& board) {
   platform::Files files(dir);
   files.arm_error_trap();
   return save::write_progress(files, testing::kSaveName, board);
@@ -79,17 +82,8 @@ int save(const fs::path& dir, const puzzle::Board& board) {
 
 class SaveFaults : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vemla-save-faults-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all);
-    fs::remove_all(dir_);
-  }
+  testing::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 
   fs::path path() const { return dir_ / testing::kSaveName; }
   void put(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
@@ -103,8 +97,6 @@ class SaveFaults : public ::testing::Test {
     files.arm_error_trap();
     return save::read_progress(files, testing::kSaveName);
   }
-
-  fs::path dir_;
 };
 
 // --- A full disk ----------------------------------------------------------------------------
@@ -143,16 +135,16 @@ TEST_F(SaveFaults, ADiskThatFillsUpKeepsTheOldFileOrHasTheNewOneWhole) {
                    (had_file ? "an earlier save on disk" : "no earlier save"));
       fs::remove(path());
       if (had_file) put(old_file);
-      int code = -1;
+      platform::ErrorCode code = kOk;
       {
         FileSizeLimit limit(room);
         code = save(dir_, new_board());
       }
       if (room >= new_file.size()) {
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, kOk);
         EXPECT_EQ(get(), new_file);
       } else {
-        EXPECT_EQ(code, kDiskFull);
+        EXPECT_EQ(code, platform::ErrorCode::disk_full);
         if (had_file) {
           EXPECT_EQ(get(), old_file);
         } else {
@@ -180,7 +172,7 @@ std::optional<int> save_killed_at_stop(const fs::path& dir, int stop) {
   if (pid == 0) {
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(99);
     ::raise(SIGSTOP);
-    ::_exit(save(dir, new_board()));
+    ::_exit(platform::error_number(save(dir, new_board())));
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -228,7 +220,7 @@ TEST_F(SaveFaults, KilledAtAnySystemCallTheSaveLeavesTheOldFileOrTheNewOneWhole)
     ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(progress->letters, (outcome == 'n' ? new_board() : old_board()).letters);
     // The next save is not troubled by what the killed one left.
-    ASSERT_EQ(save(dir_, new_board()), 0);
+    ASSERT_EQ(save(dir_, new_board()), kOk);
     EXPECT_EQ(get(), new_file);
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
   }
@@ -255,7 +247,7 @@ TEST_F(SaveFaults, KilledAfterAnyNumberOfBytesTheOldFileStaysWhole) {
       ::getrlimit(RLIMIT_FSIZE, &limit);
       limit.rlim_cur = written;
       ::setrlimit(RLIMIT_FSIZE, &limit);
-      return save(dir_, new_board());
+      return platform::error_number(save(dir_, new_board()));
     });
     if (written < new_file.size()) {
       EXPECT_EQ(child.signal, SIGXFSZ);
@@ -276,7 +268,7 @@ TEST_F(SaveFaults, KilledAfterAnyNumberOfBytesTheOldFileStaysWhole) {
 TEST_F(SaveFaults, ADirectoryUnderTheNameIsLeftAsItIs) {
   fs::create_directory(path());
   std::ofstream(path() / "inside") << "the player's";
-  EXPECT_EQ(save(dir_, new_board()), platform::kPathAccessError);
+  EXPECT_EQ(save(dir_, new_board()), platform::ErrorCode::path_access_error);
   EXPECT_TRUE(fs::is_directory(path()));
   std::ifstream inside(path() / "inside");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(inside), {}), "the player's");
@@ -287,7 +279,7 @@ TEST_F(SaveFaults, ADirectoryWhereTheNewFileGoesFailsTheSaveAndKeepsTheOldFile) 
   const std::string old_file = saved_bytes(old_board());
   put(old_file);
   fs::create_directory(dir_ / "vemla8.sav.tmp");
-  EXPECT_NE(save(dir_, new_board()), 0);
+  EXPECT_NE(save(dir_, new_board()), kOk);
   EXPECT_EQ(get(), old_file);
   EXPECT_TRUE(fs::is_directory(dir_ / "vemla8.sav.tmp"));
 }
@@ -325,9 +317,10 @@ TEST_F(SaveFaults, AReadOnlyDirectoryOrFileKeepsTheOldFile) {
     put(old_file);
     fs::permissions(path(), c.file);
     fs::permissions(dir_, c.directory);
-    const ChildResult child = as_unprivileged_user([&] { return save(dir_, new_board()); });
+    const ChildResult child =
+        as_unprivileged_user([&] { return platform::error_number(save(dir_, new_board())); });
     fs::permissions(dir_, kAll);
-    EXPECT_EQ(child.exit_code, platform::kPermissionDenied);
+    EXPECT_EQ(child.exit_code, platform::error_number(platform::ErrorCode::permission_denied));
     EXPECT_EQ(get(), old_file);
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
   }
@@ -348,15 +341,16 @@ class WatchingHost : public vemla::testing::ScriptedHost {
   void watch(const app::Game& game) { game_ = &game; }
   const std::vector<Look>& looks() const { return looks_; }
 
-  std::optional<platform::HostKey> next_key(const platform::Display& screen, bool wait) override {
-    if (game_ != nullptr && screen.screen_mode() == 12) {
+  std::optional<platform::HostKey> next_key(bool wait) override {
+    const platform::Display& screen = *this->screen();
+    if (game_ != nullptr && screen.screen_mode() == platform::ScreenMode::graphics) {
       Look look{game_->waiting_for(), {}, screen.pixel(392, 94)};
       for (int row = 11; row <= 16; ++row) {
         look.box.push_back(vemla::testing::read_text(screen, row, 54, 11).text);
       }
       looks_.push_back(std::move(look));
     }
-    return ScriptedHost::next_key(screen, wait);
+    return ScriptedHost::next_key(wait);
   }
 
  private:
@@ -365,8 +359,8 @@ class WatchingHost : public vemla::testing::ScriptedHost {
 };
 
 struct QuitReport {
-  app::RunResult result;
-  std::string stderr_text;
+  platform::RunResult result;
+  std::string told;  // the line the front end is given to tell the player, or ""
   std::vector<WatchingHost::Look> looks;
 };
 
@@ -380,22 +374,10 @@ QuitReport play_and_quit(const fs::path& dir, std::string_view letters, char ans
   platform::Pc pc(host, dir);
   app::Game game(pc);
   host.watch(game);
-  // Stderr goes to a pipe, which a limit on the size of files does not cut short.
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return {};
-  std::fflush(stderr);
-  const int saved_stderr = ::dup(STDERR_FILENO);
-  ::dup2(pipe_fds[1], STDERR_FILENO);
-  ::close(pipe_fds[1]);
   QuitReport report{game.run(), "", {}};
-  std::fflush(stderr);
-  ::dup2(saved_stderr, STDERR_FILENO);
-  ::close(saved_stderr);
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-    report.stderr_text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipe_fds[0]);
+  const std::optional<platform::RunResult>& heard = host.result();
+  if (heard && heard->save_failure)
+    report.told = frontends::save_failure_line(*heard->save_failure);
   report.looks = host.looks();
   return report;
 }
@@ -404,11 +386,11 @@ const std::vector<std::string> kNotSavedBox{
     "           ", " Not Saved!", "           ", "   Press   ", "  Any Key  ", "           ",
 };
 
-// The Not Saved! box waited once for a key over the green panel, and one line on stderr named
-// the file.
+// The Not Saved! box waited once for a key over the green panel, and the front end heard a line
+// that names the file.
 void expect_told(const QuitReport& report) {
   EXPECT_TRUE(report.result.ended);
-  EXPECT_EQ(report.result.exit_status, std::optional<int>(0));
+  EXPECT_EQ(report.result.exit_status, 0);
   int shown = 0;
   for (const WatchingHost::Look& look : report.looks) {
     if (look.waiting_for != app::WaitingFor::not_saved) continue;
@@ -417,9 +399,7 @@ void expect_told(const QuitReport& report) {
     EXPECT_EQ(look.panel_colour, 2) << "the box stands on the green advertisement panel";
   }
   EXPECT_EQ(shown, 1) << "the Not Saved! box waited for a key " << shown << " times";
-  EXPECT_EQ(std::count(report.stderr_text.begin(), report.stderr_text.end(), '\n'), 1)
-      << report.stderr_text;
-  EXPECT_NE(report.stderr_text.find("vemla8.sav"), std::string::npos) << report.stderr_text;
+  EXPECT_NE(report.told.find("vemla8.sav"), std::string::npos) << report.told;
 }
 
 void expect_not_told(const QuitReport& report) {
@@ -427,7 +407,7 @@ void expect_not_told(const QuitReport& report) {
   for (const WatchingHost::Look& look : report.looks) {
     EXPECT_NE(look.waiting_for, app::WaitingFor::not_saved);
   }
-  EXPECT_EQ(report.stderr_text, "");
+  EXPECT_EQ(report.told, "");
 }
 
 TEST_F(SaveFaults, AGameNotSavedForAFullDiskTellsThePlayer) {
@@ -439,7 +419,7 @@ TEST_F(SaveFaults, AGameNotSavedForAFullDiskTellsThePlayer) {
     report = play_and_quit(dir_, "R", 'Y');  // R renews the earlier game at the prompt
   }
   expect_told(report);
-  EXPECT_NE(report.stderr_text.find(std::strerror(EFBIG)), std::string::npos) << report.stderr_text;
+  EXPECT_NE(report.told.find(std::strerror(EFBIG)), std::string::npos) << report.told;
   EXPECT_EQ(get(), old_file);
   EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
 }
@@ -451,8 +431,8 @@ TEST_F(SaveFaults, AGameNotSavedOverADirectoryTellsThePlayer) {
 }
 
 // What a game played in a read-only directory told its player, from a child run as a user who
-// may not write there: 1 the game ended, 2 the box was shown once, 4 stderr named the file,
-// 8 it gave the system's reason.
+// may not write there: 1 the game ended, 2 the box was shown once, 4 the line for the player named
+// the file, 8 it gave the system's reason.
 int told_in_read_only_directory(const fs::path& dir) {
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -464,7 +444,7 @@ int told_in_read_only_directory(const fs::path& dir) {
                ++shown;
              }
            }
-           const std::string& line = report.stderr_text;
+           const std::string& line = report.told;
            return (report.result.ended ? 1 : 0) | (shown == 1 ? 2 : 0) |
                   (line.find("vemla8.sav") != std::string::npos ? 4 : 0) |
                   (line.find(std::strerror(EACCES)) != std::string::npos ? 8 : 0);
@@ -474,21 +454,20 @@ int told_in_read_only_directory(const fs::path& dir) {
 
 TEST_F(SaveFaults, AGameNotSavedInAReadOnlyDirectoryTellsThePlayer) {
   EXPECT_EQ(told_in_read_only_directory(dir_) & 7, 7)
-      << "1: the game ended, 2: the box was shown once, 4: stderr named the file";
+      << "1: the game ended, 2: the box was shown once, 4: the line named the file";
   EXPECT_FALSE(fs::exists(path()));
 }
 
 // When the save fails at its open, the later steps must not run on a file that is not open: the
-// line on stderr gives why the open failed ("Is a directory", "Permission denied"), not their
+// line for the player gives why the open failed ("Is a directory", "Permission denied"), not their
 // "Bad file name or number".
 TEST_F(SaveFaults, TheLineOnStderrGivesTheReasonTheOpenFailed) {
   fs::create_directory(path());
   const QuitReport report = play_and_quit(dir_, "WORD", 'Y');
-  EXPECT_NE(report.stderr_text.find(std::strerror(EISDIR)), std::string::npos)
-      << report.stderr_text;
+  EXPECT_NE(report.told.find(std::strerror(EISDIR)), std::string::npos) << report.told;
   fs::remove(path());
   EXPECT_EQ(told_in_read_only_directory(dir_) & 8, 8)
-      << "stderr did not say " << std::strerror(EACCES);
+      << "the line for the player did not say " << std::strerror(EACCES);
 }
 
 TEST_F(SaveFaults, ASavedOrUnsavedGameTellsNothing) {

@@ -63,6 +63,8 @@ std::string describe(HostKey key) {
       return "CapsLock";
     case Kind::close:
       return "close";
+    case Kind::end_of_input:
+      return "end of input";
   }
   return "?";
 }
@@ -161,10 +163,12 @@ class SoakHost : public platform::Host {
   long keys() const { return keys_; }
   std::optional<char> save_answer() const { return save_answer_; }
 
-  std::optional<HostKey> next_key(const platform::Display& screen, bool wait) override {
+  void present(const platform::Display& screen) override { screen_ = &screen; }
+  void ended(const platform::RunResult&) override {}
+  std::optional<HostKey> next_key(bool wait) override {
     if (!wait) return std::nullopt;
-    const HostKey key = choose(screen);
-    if (!fault_.empty()) throw platform::InputExhausted{};
+    const HostKey key = choose(*screen_);
+    if (!fault_.empty()) return HostKey::no_more_keys();
     last_keys_.push_back(key);
     if (last_keys_.size() > 16) last_keys_.pop_front();
     ++keys_;
@@ -172,6 +176,7 @@ class SoakHost : public platform::Host {
   }
 
  private:
+  const platform::Display* screen_ = nullptr;
   HostKey choose(const platform::Display& screen) {
     using app::WaitingFor;
     const auto character = [](char c) { return HostKey{Kind::character, std::uint8_t(c)}; };
@@ -340,10 +345,11 @@ class SoakHost : public platform::Host {
       bool active;
       const std::array<std::string_view, puzzle::kClueCount>& texts;
     };
-    for (const Line& line : {Line{kAcrossRow, clues.across_index, clues.across_number,
-                                  clues.across_mode(), puzzle::kAcrossClues},
-                             Line{kDownRow, clues.down_index, clues.down_number,
-                                  !clues.across_mode(), puzzle::kDownClues}}) {
+    for (const Line& line :
+         {Line{kAcrossRow, clues.across_index, clues.across_number,
+               clues.direction == puzzle::Direction::across, puzzle::kAcrossClues},
+          Line{kDownRow, clues.down_index, clues.down_number,
+               clues.direction == puzzle::Direction::down, puzzle::kDownClues}}) {
       std::string text(line.texts[static_cast<std::size_t>(line.index - 1)]);
       text.resize(kClueTextWidth, ' ');
       std::string number = std::to_string(line.number);

@@ -4,31 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "app/game.hpp"
 #include "draw/cell_marks.hpp"
 #include "platform/display.hpp"
 #include "platform/font.hpp"
-#include "platform/keyboard.hpp"
+#include "platform/pc.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/solution.hpp"
 #include "screens/screens.hpp"
 #include "support/picture_checks.hpp"
 #include "support/scripted_host.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::screens {
 namespace {
 
 using platform::HostKey;
 using namespace vemla::testing;  // the picture checks and colours
-
-// A scripted host that keeps the screen as it stood when the game last asked for a key.
-class WatchingHost : public testing::ScriptedHost {
- public:
-  std::optional<HostKey> next_key(const platform::Display& screen, bool wait) override {
-    seen = screen;
-    return ScriptedHost::next_key(screen, wait);
-  }
-  std::optional<platform::Display> seen;
-};
 
 bool is_black_square(int row, int column) {
   return puzzle::kBlackSquareMap[static_cast<std::size_t>(row - 1)]
@@ -67,24 +59,21 @@ bool in_overlap(int x, int y) {
 
 class SolutionPanel : public ::testing::Test {
  protected:
-  SolutionPanel() : keyboard(host, display) {
-    display.set_screen_mode(12);
+  SolutionPanel() {
+    display.set_screen_mode(platform::ScreenMode::graphics);
     draw_puzzle_screen(display);
     draw_help_panel(display);
     display.set_colour(kYellow);
   }
-  // Shows the panel, closed by one typed character; returns the picture while it waited.
-  platform::Display show_and_close(char key = 'x') {
-    host.type(std::string(1, key));
-    host.seen.reset();
-    show_solution_panel(display, keyboard);
-    EXPECT_TRUE(host.seen.has_value());
-    return host.seen.value_or(display);
+  // Shows the panel and closes it again; returns the picture while it was shown.
+  platform::Display show_and_close() {
+    show_solution_panel(display);
+    const platform::Display shown = display;
+    close_solution_panel(display);
+    return shown;
   }
 
   platform::Display display;
-  WatchingHost host;
-  platform::Keyboard keyboard;
 };
 
 TEST_F(SolutionPanel, MiniGridEdgesAreRedAndDoubleOrTriple) {
@@ -239,35 +228,47 @@ TEST_F(SolutionPanel, ThePlayersLettersChangeNothingButTheGrid) {
   EXPECT_TRUE(same_frame(with_letter, display.frame()));
 }
 
-TEST_F(SolutionPanel, AnyKeyClosesItAndIsHandedBack) {
-  struct Case {
+// The game with keys typed after the title screen's key; its screen and board at the end.
+struct Played {
+  explicit Played(std::initializer_list<HostKey> keys) : host(keys) { game.run(); }
+  testing::TempFolder folder;
+  testing::ScriptedHost host;
+  platform::Pc pc{host, folder.path()};
+  app::Game game{pc};
+};
+
+// Any key closes the panel and is used up by it: the key after it is the next command.
+TEST(SolutionPanelInTheGame, AnyKeyClosesItAndIsUsedUp) {
+  const HostKey title = HostKey::typed('x');
+  const HostKey backslash = HostKey::typed('\\');
+  const HostKey z = HostKey::typed('z');
+  const Played typed{title, z};
+  const struct {
     const char* name;
     HostKey key;
-    platform::Key expected;
+  } closers[] = {
+      {"Esc", HostKey::typed(27)},
+      {"a letter", HostKey::typed('q')},
+      {"Space", HostKey::typed(' ')},
+      {"an arrow", HostKey::extended_key(platform::scan::kUp)},
+      {"F1", HostKey::extended_key(platform::scan::kF1)},
+      {"the slash", HostKey::typed('/')},
   };
-  const Case cases[] = {
-      {"Esc", {HostKey::Kind::character, 27}, {"\x1B", false}},
-      {"letter", {HostKey::Kind::character, 'q'}, {"q", false}},
-      {"arrow", {HostKey::Kind::extended, platform::scan::kUp}, {std::string(1, '\0'), false}},
-      {"F1", {HostKey::Kind::extended, platform::scan::kF1}, {std::string(1, '\0'), false}},
-  };
-  const auto before = display.frame();
-  for (const Case& c : cases) {
-    host.push(c.key);
-    host.type("z");  // the key after it must come through whole
-    EXPECT_EQ(show_solution_panel(display, keyboard), c.expected) << c.name;
-    EXPECT_EQ(keyboard.wait_key(), (platform::Key{"z", false})) << "after " << c.name;
-    EXPECT_TRUE(same_frame(before, display.frame())) << c.name;
+  for (const auto& c : closers) {
+    const Played closed{title, backslash, c.key, z};
+    EXPECT_EQ(closed.game.waiting_for(), app::WaitingFor::play) << c.name;
+    EXPECT_EQ(closed.game.board().letters, typed.game.board().letters) << c.name;
+    EXPECT_EQ(closed.game.board().current_cell, 1) << c.name;
+    EXPECT_TRUE(same_frame(typed.pc.display.frame(), closed.pc.display.frame())) << c.name;
   }
 }
 
-TEST_F(SolutionPanel, ACloseRequestClosesItAndIsReported) {
-  const auto before = display.frame();
-  host.push({HostKey::Kind::close, 0});
-  const platform::Key key = show_solution_panel(display, keyboard);
-  EXPECT_TRUE(key.close);
-  EXPECT_TRUE(key.text.empty());
-  EXPECT_TRUE(same_frame(before, display.frame()));
+// A close request while the solution shows closes the panel and asks to save, as Esc in play does.
+TEST(SolutionPanelInTheGame, ACloseRequestClosesItAndAsksToSave) {
+  const Played asked{HostKey::typed('x'), HostKey::typed('\\'), HostKey::close_request()};
+  EXPECT_EQ(asked.game.waiting_for(), app::WaitingFor::save_prompt);
+  EXPECT_TRUE(testing::text_shows(asked.pc.display, 13, 54, "  Save?  ", kYellow));
+  EXPECT_FALSE(testing::text_shows(asked.pc.display, 20, 56, " Press Any Key.... ", kRed));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using namespace vemla::testing;  // the picture checks and colours
 class TitleScreen : public ::testing::Test {
  protected:
   TitleScreen() {
-    display.set_screen_mode(12);
+    display.set_screen_mode(platform::ScreenMode::graphics);
     draw_title_screen(display);
   }
   platform::Display display;

@@ -1,12 +1,25 @@
 #include "app/game.hpp"
 
-#include <string>
+#include <array>
+#include <cstddef>
 
 #include "draw/cell_marks.hpp"
+#include "draw/colour_roles.hpp"
 #include "puzzle/moves.hpp"
+#include "screens/clue_boxes.hpp"
 #include "screens/screens.hpp"
 
 namespace vemla::app {
+
+namespace {
+
+// The host has no more keys: the run stops where it stands. The one exception of the game; it
+// never leaves Game::run.
+struct OutOfKeys {};
+
+constexpr std::uint8_t kEsc = 27;
+
+}  // namespace
 
 std::string_view to_string(WaitingFor w) {
   switch (w) {
@@ -31,33 +44,38 @@ std::string_view to_string(WaitingFor w) {
 }
 
 RunResult Game::run() {
+  RunResult result;
   try {
-    start_up();
-    command_loop();
-    quit_path();
-  } catch (const platform::InputExhausted&) {
-    return {};
-  } catch (const EndNow&) {
-    undo_num_lock();
-    waiting_for_ = WaitingFor::none;
-    return {true, 0, true};
+    if (start_up()) {
+      command_loop();
+      quit_path();
+      waiting_for_ = WaitingFor::farewell;
+      result = {true, 0, closed_, save_failure_};
+    } else {
+      undo_num_lock();
+      waiting_for_ = WaitingFor::none;
+      result = {true, 0, true, std::nullopt};
+    }
+  } catch (const OutOfKeys&) {
+    result = {};
   }
-  waiting_for_ = WaitingFor::farewell;
-  return {true, 0, closed_};
+  pc_.link.end(result);
+  return result;
 }
 
 platform::Key Game::wait_for(WaitingFor where) {
   waiting_for_ = where;
-  platform::Key key = pc_.keyboard.wait_key();
+  const platform::Key key = pc_.keyboard.wait_key();
+  if (key.kind == platform::Key::Kind::end_of_input) throw OutOfKeys{};
   waiting_for_ = WaitingFor::none;
   return key;
 }
 
-void Game::start_up() {
+bool Game::start_up() {
   platform::Display& display = pc_.display;
-  display.set_screen_mode(12);
+  display.set_screen_mode(platform::ScreenMode::graphics);
   screens::draw_title_screen(display);
-  if (wait_for(WaitingFor::title).close) throw EndNow{};
+  if (wait_for(WaitingFor::title).kind == platform::Key::Kind::close) return false;
   display.clear_view();
 
   // Play runs with Num Lock off, so that the keypad's arrows move the cursor; the quit path
@@ -71,78 +89,122 @@ void Game::start_up() {
   display.reset_view();
   display.clear_screen();
   board_ = puzzle::Board{};
-  display.set_colour(14);
+  display.set_colour(draw::kActiveClueColour);
   screens::draw_puzzle_screen(display);
 
   clues_ = puzzle::ClueSelection{};
   screens::draw_help_panel(display);
-  clues_.across_index = 1;
-  clues_.down_index = 1;
   puzzle::derive_down_number(clues_);
-  puzzle::highlight_down(clues_, display);
+  screens::highlight_down(display, clues_);
   puzzle::derive_across_number(clues_);
-  puzzle::highlight_across(clues_, display);
+  screens::highlight_across(display, clues_);
 
   pc_.files.arm_error_trap();
-  restore_progress();
+  if (!restore_progress()) return false;
   if (!game_resumed_) {
     board_.current_cell = 1;
     puzzle::place_cursor(board_);
     draw::draw_cursor_bar(display, board_.cursor);
   }
+  return true;
+}
+
+std::span<const Game::Command> Game::commands() {
+  using platform::Key;
+  namespace scan = platform::scan;
+  // Every key the command loop acts on, after upper-casing; any other key is ignored.
+  static constexpr auto kTable = [] {
+    std::array<Command, 13 + 26> table{{
+        {Key::character('\\'), &Game::show_solution},
+        {Key::character('/'), &Game::show_solution},
+        {Key::character('+'), &Game::next_clue},
+        {Key::character('-'), &Game::previous_clue},
+        {Key::character('['), &Game::toggle_direction},
+        {Key::character(']'), &Game::toggle_direction},
+        {Key::extended(scan::kUp), &Game::move_up},
+        {Key::extended(scan::kDown), &Game::move_down},
+        {Key::extended(scan::kRight), &Game::move_right},
+        {Key::extended(scan::kLeft), &Game::move_left},
+        {Key::character(kEsc), &Game::leave},
+        {Key::close_request(), &Game::leave},  // a close request asks to save, as Esc does
+        {Key::character(' '), &Game::erase_cell},
+    }};
+    for (std::size_t i = 0; i < 26; ++i) {
+      table[13 + i] = {Key::character(static_cast<std::uint8_t>('A' + i)), &Game::enter_letter};
+    }
+    return table;
+  }();
+  return kTable;
 }
 
 void Game::command_loop() {
-  platform::Display& display = pc_.display;
   for (;;) {
     waiting_for_ = WaitingFor::play;
-    const platform::Key polled = pc_.keyboard.next_key();
+    const platform::Key key = pc_.keyboard.next_key().upper_case();
+    if (key.kind == platform::Key::Kind::end_of_input) throw OutOfKeys{};
     waiting_for_ = WaitingFor::none;
-    if (polled.close) return;  // a close request asks to save, as Esc does
-    const std::string key = platform::upper_case(polled.text);
-
-    if (key == "\\" || key == "/") {
-      waiting_for_ = WaitingFor::solution;
-      const platform::Key closer = screens::show_solution_panel(display, pc_.keyboard);
-      waiting_for_ = WaitingFor::none;
-      if (closer.close) return;
-    } else if (key == "+") {
-      puzzle::next_clue(clues_, display);
-    } else if (key == "-") {
-      puzzle::previous_clue(clues_, display);
-    } else if (key == "[" || key == "]") {
-      puzzle::toggle_direction(clues_, display);
-    } else if (key.size() == 2 && key[0] == '\0') {
-      const auto scan = static_cast<std::uint8_t>(key[1]);
-      void (*move)(puzzle::Board&, platform::Display&) = nullptr;
-      if (scan == platform::scan::kUp) move = puzzle::move_up;
-      if (scan == platform::scan::kDown) move = puzzle::move_down;
-      if (scan == platform::scan::kRight) move = puzzle::move_right;
-      if (scan == platform::scan::kLeft) move = puzzle::move_left;
-      if (move != nullptr) {
-        draw::erase_cursor_bar(display, board_.cursor);
-        move(board_, display);
-      }
-    } else if (key == "\x1b") {
-      return;
-    } else if (key == " ") {
-      draw::erase_current_cell(display, board_.current_cell, board_.cursor);
-      board_.set_letter(board_.current_cell, 0);
-    } else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') {
-      enter_letter(key[0]);
+    for (const Command& command : commands()) {
+      if (command.key != key) continue;
+      if ((this->*command.action)(key) == Loop::leave) return;
+      break;
     }
   }
 }
 
-void Game::enter_letter(char letter) {
-  platform::Display& display = pc_.display;
-  const platform::Point c = board_.cursor;
+Game::Loop Game::show_solution(platform::Key /*key*/) {
+  screens::show_solution_panel(pc_.display);
+  const platform::Key closer = wait_for(WaitingFor::solution);
+  screens::close_solution_panel(pc_.display);
+  return closer.kind == platform::Key::Kind::close ? Loop::leave : Loop::go_on;
+}
+
+Game::Loop Game::next_clue(platform::Key /*key*/) {
+  puzzle::next_clue(clues_);
+  screens::highlight_current_clue(pc_.display, clues_);
+  return Loop::go_on;
+}
+
+Game::Loop Game::previous_clue(platform::Key /*key*/) {
+  puzzle::previous_clue(clues_);
+  screens::highlight_current_clue(pc_.display, clues_);
+  return Loop::go_on;
+}
+
+Game::Loop Game::toggle_direction(platform::Key /*key*/) {
+  puzzle::toggle_direction(clues_);
+  screens::highlight_current_clue(pc_.display, clues_);
+  return Loop::go_on;
+}
+
+Game::Loop Game::move_up(platform::Key /*key*/) { return move_cursor(puzzle::cell_above); }
+Game::Loop Game::move_down(platform::Key /*key*/) { return move_cursor(puzzle::cell_below); }
+Game::Loop Game::move_right(platform::Key /*key*/) { return move_cursor(puzzle::cell_right_of); }
+Game::Loop Game::move_left(platform::Key /*key*/) { return move_cursor(puzzle::cell_left_of); }
+
+Game::Loop Game::move_cursor(int (*cell_after_move)(int cell)) {
+  draw::erase_cursor_bar(pc_.display, board_.cursor);
+  board_.current_cell = cell_after_move(board_.current_cell);
+  puzzle::place_cursor(board_);
+  draw::draw_cursor_bar(pc_.display, board_.cursor);
+  return Loop::go_on;
+}
+
+Game::Loop Game::leave(platform::Key /*key*/) { return Loop::leave; }
+
+Game::Loop Game::erase_cell(platform::Key /*key*/) {
+  draw::erase_current_cell(pc_.display, board_.current_cell, board_.cursor);
+  board_.set_letter(board_.current_cell, 0);
+  return Loop::go_on;
+}
+
+Game::Loop Game::enter_letter(platform::Key key) {
+  const char letter = static_cast<char>(key.code);
   if (board_.letter(board_.current_cell) != 0) {
-    draw::erase_current_cell(display, board_.current_cell, c);
+    draw::erase_current_cell(pc_.display, board_.current_cell, board_.cursor);
   }
   board_.set_letter(board_.current_cell, letter);
-  display.plot_point({c.x + 1, c.y - 2}, 7);
-  draw::draw_letter_in_current_cell(display, variables_, letter);
+  draw::draw_letter_at(pc_.display, variables_, board_.cursor, letter);
+  return Loop::go_on;
 }
 
 void Game::undo_num_lock() {

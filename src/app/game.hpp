@@ -2,12 +2,15 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "draw/interpreter.hpp"
+#include "platform/host.hpp"
+#include "platform/keyboard.hpp"
 #include "platform/pc.hpp"
 #include "puzzle/board.hpp"
-#include "puzzle/clue_boxes.hpp"
+#include "puzzle/clue_selection.hpp"
 
 namespace vemla::app {
 
@@ -24,19 +27,16 @@ enum class WaitingFor {
 };
 std::string_view to_string(WaitingFor w);
 
-struct RunResult {
-  bool ended = false;              // the game reached its end
-  std::optional<int> exit_status;  // set when it ended
-  bool closed = false;             // it ended on a close request: the front end leaves at once
-};
+using platform::RunResult;
 
+// The one name of the progress file, for reading and for writing.
 inline constexpr std::string_view kProgressFileName = "vemla8.sav";
 
 class Game {
  public:
   explicit Game(platform::Pc& pc) : pc_(pc) {}
-  // Runs the game from the title screen to the farewell screen. Returns early, with ended false,
-  // when the host runs out of keys.
+  // Runs the game from the title screen to the farewell screen, then tells the host how it
+  // ended. Returns early, with ended false, when the host runs out of keys.
   RunResult run();
 
   const puzzle::Board& board() const { return board_; }
@@ -47,19 +47,39 @@ class Game {
   const platform::Pc& pc() const { return pc_; }
 
  private:
-  // The run ends here at once: a close request where nothing is at stake.
-  struct EndNow {};
+  // What a command of the command loop leads to.
+  enum class Loop { go_on, leave };
+  // One row of the command table: the (upper-cased) key and what it does.
+  struct Command {
+    platform::Key key;
+    Loop (Game::*action)(platform::Key key);
+  };
+  static std::span<const Command> commands();
 
-  void start_up();
+  // False when the player closed the window where nothing is at stake: the run ends at once.
+  [[nodiscard]] bool start_up();
   void command_loop();
-  void enter_letter(char letter);
-  void restore_progress();
-  void continue_or_renew_prompt();
-  void renew_grid();
   void quit_path();
+  [[nodiscard]] bool restore_progress();
+  [[nodiscard]] bool continue_or_renew_prompt();
+  void renew_grid();
   void tell_not_saved();
   void undo_num_lock();
   platform::Key wait_for(WaitingFor where);
+
+  // The commands.
+  Loop show_solution(platform::Key key);
+  Loop next_clue(platform::Key key);
+  Loop previous_clue(platform::Key key);
+  Loop toggle_direction(platform::Key key);
+  Loop move_up(platform::Key key);
+  Loop move_down(platform::Key key);
+  Loop move_right(platform::Key key);
+  Loop move_left(platform::Key key);
+  Loop move_cursor(int (*cell_after_move)(int cell));
+  Loop leave(platform::Key key);
+  Loop erase_cell(platform::Key key);
+  Loop enter_letter(platform::Key key);
 
   platform::Pc& pc_;
   puzzle::Board board_;
@@ -69,6 +89,7 @@ class Game {
   bool game_resumed_ = false;
   bool closed_ = false;
   int saved_cursor_cell_ = 1;
+  std::optional<RunResult::SaveFailure> save_failure_;
   WaitingFor waiting_for_ = WaitingFor::none;
 };
 

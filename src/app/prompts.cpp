@@ -2,36 +2,36 @@
 
 #include "app/game.hpp"
 #include "draw/cell_marks.hpp"
+#include "draw/colour_roles.hpp"
 #include "screens/screens.hpp"
 
 namespace vemla::app {
 
 void show_prompt_box(platform::Display& display, std::span<const std::string_view> rows) {
-  display.fill_region({392, 40}, 2, 4);
+  screens::clear_advertisement_panel(display);
   int row = kPromptFirstRow;
   for (std::size_t i = 0; i < rows.size(); ++i, ++row) {
-    if (i == 1) display.set_colour(14);
+    if (i == 1) display.set_colour(draw::kPromptColour);
     display.set_text_position(row, kPromptColumn);
-    display.write_text(rows[i], true);
+    display.write_line(rows[i]);
   }
 }
 
-void Game::continue_or_renew_prompt() {
+bool Game::continue_or_renew_prompt() {
   show_prompt_box(pc_.display, kContinuePrompt);
   for (;;) {
-    const platform::Key key = wait_for(WaitingFor::continue_prompt);
-    if (key.close) throw EndNow{};
-    const std::string answer = platform::upper_case(key.text);
-    if (answer == "C") {
+    const platform::Key answer = wait_for(WaitingFor::continue_prompt).upper_case();
+    if (answer.kind == platform::Key::Kind::close) return false;
+    if (answer.is('C')) {
       board_.current_cell = saved_cursor_cell_;
       puzzle::place_cursor(board_);
       draw::draw_cursor_bar(pc_.display, board_.cursor);
       game_resumed_ = true;
-      return;
+      return true;
     }
-    if (answer == "R") {
+    if (answer.is('R')) {
       renew_grid();
-      return;
+      return true;
     }
   }
 }
@@ -43,8 +43,8 @@ void Game::renew_grid() {
     board_.current_cell = cell;
     puzzle::place_cursor(board_);
     const platform::Point seed{board_.cursor.x, board_.cursor.y - 2};
-    display.plot_point(seed, 7);
-    display.fill_region(seed, 7, 0);
+    display.plot_point(seed, draw::kBoardColour);
+    display.fill_region(seed, draw::kBoardColour, draw::kGridColour);
     // The fill wipes whatever a "G" had drawn over the cell's number; draw the number again.
     draw::redraw_cell_number(display, cell);
   }

@@ -1,14 +1,16 @@
 #include <array>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "app/game.hpp"
 #include "app/prompts.hpp"
+#include "platform/code_page_437.hpp"
 #include "save/progress_file.hpp"
 
 namespace vemla::app {
 namespace {
+
+namespace colour = platform::colour;
 
 // The publisher's block inside the farewell frame: rows 4 to 11 from column 25.
 constexpr std::array<std::string_view, 8> kPublisherBlock{
@@ -23,40 +25,45 @@ constexpr std::array<std::string_view, 8> kPublisherBlock{
 };
 constexpr std::string_view kWelcomeLine = "            Your Comments Are Welcome              ";
 
-constexpr char kDarkShade = '\xB2';
-constexpr char kDoubleHorizontal = '\xCD';
-constexpr char kDoubleVertical = '\xBA';
+// The farewell frame, 42 cells a row from column 21, with the publisher's block inside it.
+constexpr auto kFrameTop = platform::cp437(u8" ╔══════════════════════════════════════╗ ");
+constexpr auto kFrameLeft = platform::cp437(u8" ║");
+constexpr auto kFrameRight = platform::cp437(u8"║ ");
+constexpr auto kFrameBottom = platform::cp437(u8" ╚══════════════════════════════════════╝ ");
+constexpr int kFrameInside = 38;
+static_assert(kFrameTop.view().size() == 2 + kFrameInside + 2 &&
+              kFrameBottom.view().size() == 2 + kFrameInside + 2);
+constexpr auto kDarkShade = platform::cp437(u8"▓");
 
 void draw_farewell_screen(platform::Display& display) {
-  display.set_colour(2, 4);
-  const std::string shade(80, kDarkShade);
+  display.set_colour(colour::kGreen, colour::kRed);
+  const std::string shade(platform::kTextColumns, kDarkShade.view()[0]);
   for (int row = 1; row <= 24; ++row) {
     display.set_text_position(row, 1);
-    display.write_text(shade, false);
+    display.write_text(shade);
   }
 
-  const std::string rule(38, kDoubleHorizontal);
   display.set_text_position(3, 21);
-  display.set_colour(7, 4);
-  display.write_text(" \xC9" + rule + "\xBB ", true);
+  display.set_colour(colour::kLightGrey, colour::kRed);
+  display.write_line(kFrameTop);
   for (int row = 4; row <= 11; ++row) {
     display.set_text_position(row, 21);
-    display.write_text(std::string{' ', kDoubleVertical}, false);
-    display.write_spaces(38);
-    display.write_text(std::string{kDoubleVertical, ' '}, true);
+    display.write_text(kFrameLeft);
+    display.write_spaces(kFrameInside);
+    display.write_line(kFrameRight);
   }
   display.set_text_position(12, 21);
-  display.write_text(" \xC8" + rule + "\xBC ", true);
+  display.write_line(kFrameBottom);
 
-  display.set_colour(12, 9);
+  display.set_colour(colour::kLightRed, colour::kLightBlue);
   int row = 4;
   for (std::string_view line : kPublisherBlock) {
     display.set_text_position(row++, 25);
-    display.write_text(line, true);
+    display.write_line(line);
   }
-  display.set_colour(15, 9);
+  display.set_colour(colour::kWhite, colour::kLightBlue);
   display.set_text_position(14, 17);
-  display.write_text(kWelcomeLine, true);
+  display.write_line(kWelcomeLine);
 }
 
 }  // namespace
@@ -65,27 +72,27 @@ void Game::quit_path() {
   show_prompt_box(pc_.display, kSavePrompt);
   bool save = false;
   for (;;) {
-    const platform::Key key = wait_for(WaitingFor::save_prompt);
-    if (key.close) {  // closing the window at the question leaves without saving
+    const platform::Key answer = wait_for(WaitingFor::save_prompt).upper_case();
+    if (answer.kind == platform::Key::Kind::close) {  // a close at the question: leave unsaved
       closed_ = true;
       break;
     }
-    const std::string answer = platform::upper_case(key.text);
-    if (answer == "Y" || answer == "N") {
-      save = answer == "Y";
+    if (answer.is('Y') || answer.is('N')) {
+      save = answer.is('Y');
       break;
     }
   }
 
-  if (save && save::write_progress(pc_.files, kProgressFileName, board_) != 0) {
-    std::fprintf(stderr, "vemla: the game was not saved to %.*s: %s\n",
-                 static_cast<int>(kProgressFileName.size()), kProgressFileName.data(),
-                 pc_.files.system_reason().c_str());
+  if (save &&
+      save::write_progress(pc_.files, kProgressFileName, board_) != platform::ErrorCode::none) {
+    // The front end names the file and the reason when the run ends.
+    save_failure_ =
+        RunResult::SaveFailure{std::string(kProgressFileName), pc_.files.system_reason()};
     tell_not_saved();
   }
 
   undo_num_lock();
-  pc_.display.set_screen_mode(0);
+  pc_.display.set_screen_mode(platform::ScreenMode::text);
   draw_farewell_screen(pc_.display);
   pc_.display.set_text_position(24, 1);
 }
@@ -93,7 +100,7 @@ void Game::quit_path() {
 // A failed save is never passed off as a success: the player sees it before the farewell.
 void Game::tell_not_saved() {
   show_prompt_box(pc_.display, kNotSavedBox);
-  if (wait_for(WaitingFor::not_saved).close) closed_ = true;
+  if (wait_for(WaitingFor::not_saved).kind == platform::Key::Kind::close) closed_ = true;
 }
 
 }  // namespace vemla::app

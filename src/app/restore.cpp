@@ -5,10 +5,10 @@
 
 namespace vemla::app {
 
-void Game::restore_progress() {
+bool Game::restore_progress() {
   platform::Display& display = pc_.display;
   const std::optional<save::Progress> progress = save::read_progress(pc_.files, kProgressFileName);
-  if (!progress) return;
+  if (!progress) return true;
   saved_cursor_cell_ = progress->cursor_cell;
 
   // Every cell is visited, so the current cell is 125 when the pass ends; no cursor bar yet.
@@ -17,18 +17,18 @@ void Game::restore_progress() {
     board_.current_cell = cell;
     puzzle::place_cursor(board_);
     board_.set_letter(cell, letter);
-    display.plot_point({board_.cursor.x + 1, board_.cursor.y - 2}, 7);
-    draw::draw_letter_in_current_cell(display, variables_, letter);
+    draw::draw_letter_at(display, variables_, board_.cursor, letter);
   }
   if (!progress->letters_found) {
     game_resumed_ = false;
-    return;
+    return true;
   }
   board_.current_cell = saved_cursor_cell_;
   puzzle::place_cursor(board_);
   draw::draw_cursor_bar(display, board_.cursor);
-  continue_or_renew_prompt();
+  if (!continue_or_renew_prompt()) return false;
   screens::draw_advertisement_panel(display);
+  return true;
 }
 
 }  // namespace vemla::app

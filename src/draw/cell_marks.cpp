@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "draw/colour_roles.hpp"
 #include "draw/command_text.hpp"
 #include "draw/glyphs.hpp"
 
@@ -14,9 +15,6 @@ namespace {
 using platform::Display;
 using platform::Point;
 
-constexpr int kBlack = 0;
-constexpr int kBoardGrey = 7;
-constexpr int kCursorRed = 4;
 constexpr int kBarLength = 12;
 
 using LetterText = CommandText<48>;
@@ -35,7 +33,7 @@ constexpr auto kLetterStrings = make_letter_strings();
 
 void draw_bar(Display& display, Point cursor, int colour) {
   for (int row = 0; row < 2; ++row) {
-    display.plot_point({cursor.x, cursor.y + row}, kBoardGrey);
+    display.plot_point({cursor.x, cursor.y + row}, kBoardColour);
     display.draw_line(std::nullopt, {cursor.x + kBarLength, cursor.y + row}, colour);
   }
 }
@@ -48,10 +46,15 @@ void draw_letter_in_current_cell(Display& display, const Variables& variables, c
                       variables);
 }
 
+void draw_letter_at(Display& display, const Variables& variables, Point cursor, char letter) {
+  display.plot_point(letter_start(cursor), kBoardColour);
+  draw_letter_in_current_cell(display, variables, letter);
+}
+
 void erase_current_cell(Display& display, int cell, Point cursor) {
-  const Point letter_start{cursor.x + 1, cursor.y - 2};
-  display.plot_point(letter_start, kBoardGrey);
-  display.fill_region(letter_start, kBoardGrey, kBlack);
+  const Point start = letter_start(cursor);
+  display.plot_point(start, kBoardColour);
+  display.fill_region(start, kBoardColour, kGridColour);
   redraw_cell_number(display, cell);
   draw_cursor_bar(display, cursor);
 }
@@ -64,12 +67,12 @@ void redraw_cell_number(Display& display, int cell) {
   draw_command_string(display, clue_number_string(mark->number));
 }
 
-void draw_cursor_bar(Display& display, Point cursor) { draw_bar(display, cursor, kCursorRed); }
+void draw_cursor_bar(Display& display, Point cursor) { draw_bar(display, cursor, kCursorColour); }
 
-void erase_cursor_bar(Display& display, Point cursor) { draw_bar(display, cursor, kBoardGrey); }
+void erase_cursor_bar(Display& display, Point cursor) { draw_bar(display, cursor, kBoardColour); }
 
 void draw_clue_numbers(Display& display) {
-  display.set_colour(kBoardGrey);
+  display.set_colour(kBoardColour);
   for (std::size_t i = 0; i < kClueNumberRows.size(); ++i) {
     display.plot_point(kClueNumberRows[i].start);
     draw_command_string(display, clue_number_row_string(static_cast<int>(i) + 1));

@@ -6,10 +6,18 @@
 
 namespace vemla::draw {
 
+// Where a cell's letter starts: the pen is put here (in board grey) before the glyph is drawn.
+constexpr platform::Point letter_start(platform::Point cursor) {
+  return {cursor.x + 1, cursor.y - 2};
+}
+
 // Draws the glyph of letter ('A'..'Z'; 0 draws nothing) from the pen point in the letter colour.
-// The caller has plotted (x + 1, y - 2) in colour 7 first.
+// The caller has plotted letter_start(cursor) in board grey first.
 void draw_letter_in_current_cell(platform::Display& display, const Variables& variables,
                                  char letter);
+// Puts the pen on the cell's letter start in board grey and draws the letter from there.
+void draw_letter_at(platform::Display& display, const Variables& variables, platform::Point cursor,
+                    char letter);
 // Refills the interior of the cell at cursor (x, y) in board grey, draws the cell's clue number
 // again (a "G" may have covered part of it) and draws the cursor bar.
 void erase_current_cell(platform::Display& display, int cell, platform::Point cursor);

@@ -19,12 +19,14 @@ int pen_coordinate(int from, int by) {
 }
 
 using platform::Display;
-using platform::kIllegalFunctionCall;
-using platform::kOutOfMemory;
+using platform::ErrorCode;
+constexpr ErrorCode kIllegalFunctionCall = ErrorCode::illegal_function_call;
+constexpr ErrorCode kOutOfMemory = ErrorCode::out_of_memory;
+constexpr ErrorCode kTypeMismatch = ErrorCode::type_mismatch;
+constexpr ErrorCode kNoError = ErrorCode::none;
 using platform::Point;
 using platform::TurtleState;
 
-constexpr int kGraphicsMode = 12;
 constexpr double kPixelAspect = 1.0;  // mode 12 has square pixels
 // How deep "X" may nest: a string that names itself stops with out of memory, not a crash.
 constexpr int kMaxNesting = 16;
@@ -76,7 +78,7 @@ int floor_div_256(long long v, int& remainder) {
 
 struct Number {
   int value = 0;
-  int error = 0;
+  ErrorCode error = kNoError;
 };
 
 class Interpreter {
@@ -84,7 +86,7 @@ class Interpreter {
   Interpreter(Display& display, const Variables& variables)
       : display_(display), variables_(variables) {}
 
-  int run(std::string_view commands, int depth);
+  ErrorCode run(std::string_view commands, int depth);
 
  private:
   // Reading position in one string; blanks are skipped wherever the next character is asked for.
@@ -99,10 +101,10 @@ class Interpreter {
     char peek() const { return text[at]; }  // only after at_end() said false
   };
 
-  int command(Reader& r, char c, int depth);
+  ErrorCode command(Reader& r, char c, int depth);
   Number read_number(Reader& r) const;
   Number read_required_number(Reader& r) const;
-  int read_comma(Reader& r) const;
+  ErrorCode read_comma(Reader& r) const;
   std::string_view read_reference(Reader& r) const;
   Number numeric_variable(std::string_view name) const;
   void move_by(int dx, int dy);
@@ -115,86 +117,87 @@ class Interpreter {
   bool no_move_ = false;  // "N": the next move leaves the pen where it was
 };
 
-int Interpreter::run(std::string_view commands, int depth) {
+ErrorCode Interpreter::run(std::string_view commands, int depth) {
   Reader r{commands};
   while (!r.at_end()) {
     const char c = to_upper(r.peek());
     ++r.at;
-    if (const int error = command(r, c, depth); error != 0) return error;
+    if (const ErrorCode error = command(r, c, depth); error != kNoError) return error;
   }
-  return 0;
+  return kNoError;
 }
 
-int Interpreter::command(Reader& r, char c, int depth) {
+ErrorCode Interpreter::command(Reader& r, char c, int depth) {
   for (const Direction& d : kDirections) {
     if (d.letter != c) continue;
     int n = 1;
     if (!r.at_end() && !is_letter(r.peek())) {
       const Number count = read_number(r);
-      if (count.error != 0) return count.error;
+      if (count.error != kNoError) return count.error;
       n = count.value;
     }
     move_by(d.dx * n, d.dy * n);
-    return 0;
+    return kNoError;
   }
   switch (c) {
     case 'M': {
       const bool relative = !r.at_end() && (r.peek() == '+' || r.peek() == '-');
       const Number x = read_required_number(r);
-      if (x.error != 0) return x.error;
-      if (const int error = read_comma(r); error != 0) return error;
+      if (x.error != kNoError) return x.error;
+      if (const ErrorCode error = read_comma(r); error != kNoError) return error;
       const Number y = read_required_number(r);
-      if (y.error != 0) return y.error;
+      if (y.error != kNoError) return y.error;
       if (relative) {
         move_by(x.value, y.value);
       } else {
         finish_move({x.value, y.value}, kFractionReset, kFractionReset);
       }
-      return 0;
+      return kNoError;
     }
     case 'B':
       blank_ = true;
-      return 0;
+      return kNoError;
     case 'N':
       no_move_ = true;
-      return 0;
+      return kNoError;
     case 'C': {
       const Number n = read_required_number(r);
-      if (n.error != 0) return n.error;
+      if (n.error != kNoError) return n.error;
       display_.set_drawing_colour(colour_of(n.value));
-      return 0;
+      return kNoError;
     }
     case 'S': {
       const Number n = read_required_number(r);
-      if (n.error != 0) return n.error;
+      if (n.error != kNoError) return n.error;
       if (n.value < 1 || n.value > 255) return kIllegalFunctionCall;
       display_.turtle().scale = n.value;
-      return 0;
+      return kNoError;
     }
     case 'A': {
       const Number n = read_required_number(r);
-      if (n.error != 0) return n.error;
+      if (n.error != kNoError) return n.error;
       if (n.value < 0 || n.value > 3) return kIllegalFunctionCall;
       set_turn(90 * n.value);
-      return 0;
+      return kNoError;
     }
     case 'T': {
       if (r.at_end() || to_upper(r.peek()) != 'A') return kIllegalFunctionCall;
       ++r.at;
       const Number n = read_required_number(r);
-      if (n.error != 0) return n.error;
+      if (n.error != kNoError) return n.error;
       if (n.value < -360 || n.value > 360) return kIllegalFunctionCall;
       set_turn(n.value < 0 ? n.value + 360 : n.value);
-      return 0;
+      return kNoError;
     }
     case 'P': {
       const Number paint = read_required_number(r);
-      if (paint.error != 0) return paint.error;
-      if (const int error = read_comma(r); error != 0) return error;
+      if (paint.error != kNoError) return paint.error;
+      if (const ErrorCode error = read_comma(r); error != kNoError) return error;
       const Number border = read_required_number(r);
-      if (border.error != 0) return border.error;
+      if (border.error != kNoError) return border.error;
       const int fill = colour_of(paint.value);
-      const int result = display_.fill_pixels(display_.pen_pixel(), fill, colour_of(border.value));
+      const ErrorCode result =
+          display_.fill_pixels(display_.pen_pixel(), fill, colour_of(border.value));
       display_.set_drawing_colour(fill);
       return result;
     }
@@ -228,7 +231,7 @@ Number Interpreter::read_number(Reader& r) const {
   if (r.peek() == '=') {
     ++r.at;
     const Number v = numeric_variable(read_reference(r));
-    if (v.error != 0) return v;
+    if (v.error != kNoError) return v;
     value = static_cast<std::int16_t>(v.value);
   } else {
     std::uint32_t digits_value = 0;
@@ -246,7 +249,7 @@ Number Interpreter::read_number(Reader& r) const {
     value = static_cast<std::int16_t>(digits_value);
   }
   if (negative) value = static_cast<std::int16_t>(-value);
-  return {value, 0};
+  return {value, kNoError};
 }
 
 // "C", "S", "A", "TA", "M" and "P" insist on a number: a command letter or the end will not do.
@@ -255,10 +258,10 @@ Number Interpreter::read_required_number(Reader& r) const {
   return read_number(r);
 }
 
-int Interpreter::read_comma(Reader& r) const {
+ErrorCode Interpreter::read_comma(Reader& r) const {
   if (r.at_end() || r.peek() != ',') return kIllegalFunctionCall;
   ++r.at;
-  return 0;
+  return kNoError;
 }
 
 // The three characters right after "=" or "X"; empty when the string ends first.
@@ -272,7 +275,7 @@ std::string_view Interpreter::read_reference(Reader& r) const {
 
 Number Interpreter::numeric_variable(std::string_view name) const {
   if (name.empty()) return {0, kIllegalFunctionCall};
-  if (same_name(name, kLetterColourRef)) return {variables_.letter_colour, 0};
+  if (same_name(name, kLetterColourRef)) return {variables_.letter_colour, kNoError};
   for (const StringVariable& v : variables_.strings) {
     if (same_name(name, v.name)) return {0, kTypeMismatch};
   }
@@ -343,8 +346,9 @@ void Interpreter::set_turn(int degrees) {
 
 }  // namespace
 
-int draw_command_string(Display& display, std::string_view commands, const Variables& variables) {
-  if (display.screen_mode() != kGraphicsMode) return kIllegalFunctionCall;
+ErrorCode draw_command_string(Display& display, std::string_view commands,
+                              const Variables& variables) {
+  if (display.screen_mode() != platform::ScreenMode::graphics) return kIllegalFunctionCall;
   Interpreter interpreter(display, variables);
   return interpreter.run(commands, 0);
 }

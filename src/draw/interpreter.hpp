@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "platform/display.hpp"
+#include "platform/error.hpp"
 
 namespace vemla::draw {
 
 // The game's variables that a string can name by a three-character reference after "=".
 // The one numeric variable is the letter colour; a string names it as "c=" kLetterColourRef.
 inline constexpr std::string_view kLetterColourRef = "INK";
-
-inline constexpr int kTypeMismatch = 13;
 
 // A string that "X" + its three-character name draws in place.
 struct StringVariable {
@@ -25,9 +24,9 @@ struct Variables {
   std::span<const StringVariable> strings{};
 };
 
-// Interprets one string from the pen point. Returns 0, or the error code that stopped it
-// (5 illegal function call, 13 type mismatch, 7 out of memory); lines drawn so far stay.
-int draw_command_string(platform::Display& display, std::string_view commands,
-                        const Variables& variables = {});
+// Interprets one string from the pen point. Returns none, or the error that stopped it (illegal
+// function call, type mismatch, out of memory); lines drawn so far stay.
+platform::ErrorCode draw_command_string(platform::Display& display, std::string_view commands,
+                                        const Variables& variables = {});
 
 }  // namespace vemla::draw

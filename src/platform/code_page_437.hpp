@@ -2,6 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace vemla::platform {
 
@@ -41,5 +45,70 @@ inline constexpr std::array<char32_t, 256> kCodePage437{
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// The code of a character that the screen shows, if code page 437 has it. Space is 20h; the
+// pictures' arrows and other symbols are found among the low codes too.
+constexpr std::optional<std::uint8_t> cp437_code_of(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
+  for (std::size_t i = 1; i < kCodePage437.size(); ++i) {
+    if (i != 0x20 && kCodePage437[i] == c) return static_cast<std::uint8_t>(i);
+  }
+  return std::nullopt;
+}
+
+// One character of UTF-8 text: its code point and its length in bytes; length 0 when the bytes
+// at the start of text are not a well-formed sequence.
+struct Utf8Character {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+
+template <typename Char>
+constexpr Utf8Character first_utf8_character(std::basic_string_view<Char> text) {
+  if (text.empty()) return {};
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+  if (length == 0 || length > text.size()) return {};
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    if ((next & 0xC0) != 0x80) return {};
+    c = (c << 6) | (next & 0x3F);
+  }
+  return {c, length};
+}
+
+// Text for the screen, as code page 437 bytes made at compile time from UTF-8, so that a
+// picture's frames read as the characters they are: cp437(u8"╔══╗") is C9h CDh CDh BBh.
+template <std::size_t N>
+class Cp437Text {
+ public:
+  consteval explicit Cp437Text(const char8_t (&utf8)[N]) {
+    std::u8string_view rest(utf8, N - 1);
+    while (!rest.empty()) {
+      const Utf8Character c = first_utf8_character(rest);
+      if (c.length == 0) throw "malformed UTF-8";
+      const std::optional<std::uint8_t> code = cp437_code_of(c.code_point);
+      if (!code) throw "a character that code page 437 does not have";
+      bytes_[size_++] = static_cast<char>(*code);
+      rest.remove_prefix(c.length);
+    }
+  }
+  constexpr std::string_view view() const { return {bytes_.data(), size_}; }
+  constexpr operator std::string_view() const { return view(); }
+
+ private:
+  std::array<char, N> bytes_{};
+  std::size_t size_ = 0;
+};
+
+template <std::size_t N>
+consteval Cp437Text<N> cp437(const char8_t (&utf8)[N]) {
+  return Cp437Text<N>(utf8);
+}
 
 }  // namespace vemla::platform

@@ -83,13 +83,12 @@ Display::Display() : Display(kFillQueueCapacity) {}
 Display::Display(std::size_t fill_queue_capacity)
     : pixels_(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0),
       fill_queue_(fill_queue_capacity) {
-  set_screen_mode(12);
+  set_screen_mode(ScreenMode::graphics);
 }
 
 // --- Modes and views -------------------------------------------------------------------------
 
-void Display::set_screen_mode(int mode) {
-  if (mode != 0 && mode != 12) return;
+void Display::set_screen_mode(ScreenMode mode) {
   mode_ = mode;
   std::memset(pixels_.data(), 0, pixels_.size());
   cells_.fill(kBlankCell);
@@ -98,7 +97,7 @@ void Display::set_screen_mode(int mode) {
   view_x2_ = kScreenWidth - 1;
   view_y2_ = kScreenHeight - 1;
   window_ = false;
-  foreground_ = mode == 0 ? 7 : 15;
+  foreground_ = mode == ScreenMode::text ? colour::kLightGrey : colour::kWhite;
   background_ = 0;
   drawing_colour_ = foreground_;
   text_row_ = 1;
@@ -168,12 +167,12 @@ Point Display::take_point(Point logical, int colour) {
 }
 
 void Display::put_pixel(int x, int y, int c) {
-  if (mode_ != 12 || !in_view({x, y})) return;
+  if (mode_ != ScreenMode::graphics || !in_view({x, y})) return;
   pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(c);
 }
 
 void Display::paint_rectangle(int x1, int y1, int x2, int y2, int c) {
-  if (mode_ != 12) return;
+  if (mode_ != ScreenMode::graphics) return;
   const int left = std::max(std::min(x1, x2), view_x1_);
   const int right = std::min(std::max(x1, x2), view_x2_);
   const int top = std::max(std::min(y1, y2), view_y1_);
@@ -247,7 +246,7 @@ void Display::line_pixels(Point a, Point b, int colour) {
   changed();
 }
 
-int Display::fill_region(Point seed, int fill, std::optional<int> border) {
+ErrorCode Display::fill_region(Point seed, int fill, std::optional<int> border) {
   const int f = colour_index(fill);
   const Point pixel = take_point(seed, f);
   return fill_pixels(pixel, f, border.value_or(f));
@@ -255,12 +254,12 @@ int Display::fill_region(Point seed, int fill, std::optional<int> border) {
 
 // The flood fill paints whole row spans and scans the rows above and below each one, first in,
 // first out, from a ring of fixed size, so no fill can recurse or grow memory without bound.
-int Display::fill_pixels(Point seed, int fill, int border) {
+ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
   fill = colour_index(fill);
   border = colour_index(border);
   drawing_colour_ = fill;
-  if (mode_ != 12) return kIllegalFunctionCall;
-  if (!in_view(seed) || pixel(seed.x, seed.y) == border) return 0;
+  if (mode_ != ScreenMode::graphics) return ErrorCode::illegal_function_call;
+  if (!in_view(seed) || pixel(seed.x, seed.y) == border) return ErrorCode::none;
   changed();
 
   const auto fill_byte = static_cast<std::uint8_t>(fill);
@@ -292,7 +291,7 @@ int Display::fill_pixels(Point seed, int fill, int border) {
   int left = 0;
   int right = 0;
   paint_run(row_of(seed.y), seed.x, left, right);
-  if (!push(seed.y, left, right)) return kOutOfMemory;
+  if (!push(seed.y, left, right)) return ErrorCode::out_of_memory;
   while (count > 0) {
     const Span span = fill_queue_[head];
     head = (head + 1) % capacity;
@@ -302,15 +301,16 @@ int Display::fill_pixels(Point seed, int fill, int border) {
       std::uint8_t* row = row_of(y);
       for (int x = first_not_of(row, span.x1, span.x2, border_byte); x <= span.x2;
            x = first_not_of(row, right + 1, span.x2, border_byte)) {
-        if (paint_run(row, x, left, right) && !push(y, left, right)) return kOutOfMemory;
+        if (paint_run(row, x, left, right) && !push(y, left, right))
+          return ErrorCode::out_of_memory;
       }
     }
   }
-  return 0;
+  return ErrorCode::none;
 }
 
 void Display::clear_view() {
-  if (mode_ == 12) {
+  if (mode_ == ScreenMode::graphics) {
     paint_rectangle(view_x1_, view_y1_, view_x2_, view_y2_, 0);
   } else {
     cells_.fill({' ', attribute()});
@@ -345,28 +345,33 @@ void Display::set_text_position(int row, int column) {
   text_column_ = std::clamp(column, 1, kTextColumns);
 }
 
-void Display::write_text(std::string_view text, bool line_end) {
+void Display::write_text(std::string_view text) {
   for (const char c : text) put_text_character(static_cast<std::uint8_t>(c));
-  if (line_end) text_line_end();
+  changed();
+}
+
+void Display::write_line(std::string_view text) {
+  for (const char c : text) put_text_character(static_cast<std::uint8_t>(c));
+  text_line_end();
   changed();
 }
 
 void Display::write_formatted_number(int n) {
   const std::string digits = std::to_string(n);
   if (digits.size() <= 2) {
-    write_text(std::string(2 - digits.size(), ' ') + digits, false);
+    write_text(std::string(2 - digits.size(), ' ') + digits);
   } else {
-    write_text("%" + digits, false);
+    write_text("%" + digits);
   }
 }
 
 void Display::write_spaces(int n) {
-  if (n > 0) write_text(std::string(static_cast<std::size_t>(n), ' '), false);
+  if (n > 0) write_text(std::string(static_cast<std::size_t>(n), ' '));
 }
 
 void Display::put_text_character(std::uint8_t c) {
   if (text_column_ > kTextColumns) text_line_end();
-  if (mode_ == 0) {
+  if (mode_ == ScreenMode::text) {
     cells_[static_cast<std::size_t>((text_row_ - 1) * kTextColumns + text_column_ - 1)] = {
         c, attribute()};
   } else {
@@ -394,7 +399,7 @@ void Display::text_line_end() {
 }
 
 void Display::scroll_text() {
-  if (mode_ == 0) {
+  if (mode_ == ScreenMode::text) {
     std::copy(cells_.begin() + kTextColumns, cells_.end(), cells_.begin());
     std::fill(cells_.end() - kTextColumns, cells_.end(), kBlankCell);
   } else {
@@ -412,7 +417,7 @@ TextCell Display::text_cell(int row, int column) const {
 }
 
 std::vector<std::uint8_t> Display::frame() const {
-  if (mode_ != 0) return pixels_;
+  if (mode_ != ScreenMode::text) return pixels_;
   std::vector<std::uint8_t> out(static_cast<std::size_t>(kScreenWidth * frame_height()));
   for (int y = 0; y < frame_height(); ++y) {
     for (int column = 0; column < kTextColumns; ++column) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.hpp"
+
 namespace vemla::platform {
 
 // A point: screen or view pixels, or logical coordinates while a window is in force.
@@ -26,11 +28,13 @@ inline constexpr int kTextModeRows = 25;      // mode 0, shown as 640x400 pixels
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
 
-// Result codes of the services, as the original numbers them.
-inline constexpr int kIllegalFunctionCall = 5;
-inline constexpr int kOutOfMemory = 7;
+// The two screen modes the game uses, by the numbers the original sets them with.
+enum class ScreenMode : std::uint8_t {
+  text = 0,       // 80x25 character cells, shown as 640x400 pixels
+  graphics = 12,  // 640x480 pixels in 16 colours
+};
 
-// Pending spans the flood fill can hold; a fill that needs more stops with kOutOfMemory.
+// Pending spans the flood fill can hold; a fill that needs more stops with out_of_memory.
 inline constexpr std::size_t kFillQueueCapacity = 16384;
 
 // The drawing-command interpreter's state that outlives a string. It lives here because the
@@ -59,10 +63,10 @@ class Display {
   explicit Display(std::size_t fill_queue_capacity);
 
   // --- Modes and views ---------------------------------------------------------------------
-  // 12: 640x480 graphics; 0: 80x25 text. Clears, whole-screen view, no window, foreground 15
-  // (mode 0: 7 on 0), text cursor home, turtle reset.
-  void set_screen_mode(int mode);
-  int screen_mode() const { return mode_; }
+  // Clears, whole-screen view, no window, foreground 15 (text mode: 7 on 0), text cursor home,
+  // turtle reset.
+  void set_screen_mode(ScreenMode mode);
+  ScreenMode screen_mode() const { return mode_; }
 
   // Corners are sorted; with a fill colour the view is painted. Resets the pen and the turtle.
   void set_view(Point a, Point b, std::optional<int> fill = std::nullopt);
@@ -77,9 +81,9 @@ class Display {
   void draw_line(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
   void draw_box(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
   void fill_box(std::optional<Point> from, Point to, std::optional<int> colour = std::nullopt);
-  // Border omitted: equals fill. Returns 0, or kOutOfMemory when pending spans overflow (what was
-  // painted stays); kIllegalFunctionCall in text mode.
-  int fill_region(Point seed, int fill, std::optional<int> border = std::nullopt);
+  // Border omitted: equals fill. Returns none, or out_of_memory when pending spans overflow (what
+  // was painted stays); illegal_function_call in text mode.
+  ErrorCode fill_region(Point seed, int fill, std::optional<int> border = std::nullopt);
   void clear_view();    // the view to colour 0
   void clear_screen();  // the whole screen to colour 0
 
@@ -95,7 +99,10 @@ class Display {
   // 81 after a character in column 80: the row wraps only when the next character comes.
   int text_column() const { return text_column_; }
   // Text ignores views and windows; in graphics mode it paints its whole 8x16 cell.
-  void write_text(std::string_view text, bool line_end);
+  void write_text(std::string_view text);
+  // The text, then the line end: the cursor goes to column 1 of the next row (scrolling at the
+  // bottom).
+  void write_line(std::string_view text);
   void write_formatted_number(int n);  // right-aligned in two cells: " 1", "50"
   void write_spaces(int n);
 
@@ -111,7 +118,7 @@ class Display {
   void line_pixels(Point a, Point b, int colour);
   // The flood fill from a screen pixel; nothing when outside the view or on the border colour.
   // Sets the drawing colour; the pen stays.
-  int fill_pixels(Point seed, int fill, int border);
+  ErrorCode fill_pixels(Point seed, int fill, int border);
   bool in_view(Point screen_pixel) const;
   // A logical point (window coordinates, or view pixels without a window) as a screen pixel.
   Point screen_point(Point logical) const;
@@ -122,7 +129,9 @@ class Display {
   TextCell text_cell(int row, int column) const;                    // mode 0, 1-based
   // The picture as palette indices: 640x480 in mode 12, 640x400 (cells in the font) in mode 0.
   std::vector<std::uint8_t> frame() const;
-  int frame_height() const { return mode_ == 0 ? kTextModeRows * kCellHeight : kScreenHeight; }
+  int frame_height() const {
+    return mode_ == ScreenMode::text ? kTextModeRows * kCellHeight : kScreenHeight;
+  }
   // Grows on every change of the picture, so a front end presents only when it moved.
   std::uint64_t generation() const { return generation_; }
 
@@ -143,11 +152,11 @@ class Display {
   void put_text_character(std::uint8_t c);
   void text_line_end();
   void scroll_text();
-  int text_rows() const { return mode_ == 0 ? kTextModeRows : kGraphicsTextRows; }
+  int text_rows() const { return mode_ == ScreenMode::text ? kTextModeRows : kGraphicsTextRows; }
   std::uint8_t attribute() const;
   void changed() { ++generation_; }
 
-  int mode_ = 12;
+  ScreenMode mode_ = ScreenMode::graphics;
   std::vector<std::uint8_t> pixels_;
   std::array<TextCell, kTextColumns * kTextModeRows> cells_{};
   int foreground_ = 15;
@@ -165,7 +174,27 @@ class Display {
   std::vector<Span> fill_queue_;  // a ring, allocated once
 };
 
-// The standard 16-colour palette as 0xRRGGBB.
+// The colours of the standard 16-colour palette, by index.
+namespace colour {
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kMagenta = 5;
+inline constexpr int kBrown = 6;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kDarkGrey = 8;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+}  // namespace colour
+
+// The standard 16-colour palette as 0xRRGGBB, by index.
 inline constexpr std::array<std::uint32_t, 16> kPalette{
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,

@@ -1,14 +1,8 @@
 #include "platform/files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -29,40 +23,6 @@ bool malformed_name(std::string_view name) {
     if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return true;
   }
   return false;
-}
-
-// The code a failed system call is reported under.
-int code_for_errno(int error_number) {
-  switch (error_number) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kPermissionDenied;
-    case ENAMETOOLONG:
-      return kBadFileName;
-    default:
-      return kPathAccessError;
-  }
-}
-
-// The new file is written beside the old one under this name, which must differ from it and fit
-// the longest name the file system takes.
-std::string temp_name(std::string_view name) {
-  constexpr std::string_view kSuffix = ".tmp";
-  std::string temp(name.substr(0, std::min(name.size(), kMaxNameLength - kSuffix.size())));
-  temp += kSuffix;
-  if (temp == name) temp.back() = '~';
-  return temp;
-}
-
-int close_fd(int& fd) {
-  const int result = fd >= 0 ? ::close(fd) : 0;
-  fd = -1;
-  return result;
 }
 
 // A number field as the original's input reads it: the longest prefix of the form
@@ -112,126 +72,52 @@ std::optional<double> field_value(std::string_view field) {
 
 }  // namespace
 
-std::string_view error_message(int code) {
-  switch (code) {
-    case kOverflow:
-      return "Overflow";
-    case kBadFileNumber:
-      return "Bad file name or number";
-    case kFileNotFound:
-      return "File not found";
-    case kBadFileMode:
-      return "Bad file mode";
-    case kFileAlreadyOpen:
-      return "File already open";
-    case kDiskFull:
-      return "Disk full";
-    case kPastEndOfFile:
-      return "Input past end of file";
-    case kBadFileName:
-      return "Bad file name";
-    case kPermissionDenied:
-      return "Permission denied";
-    case kPathAccessError:
-      return "Path/File access error";
-    default:
-      return "Unprintable error";
-  }
-}
-
 Files::Files(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
-Files::~Files() {
-  if (mode_ == Mode::writing) {
-    drop_save();
-  } else {
-    close_fd(fd_);
-  }
-}
-
-int Files::fail(int code, std::string reason) {
+ErrorCode Files::fail(ErrorCode code) {
   error_code_ = code;
-  system_reason_ = std::move(reason);
-  if (!trap_armed_) throw UntrappedError{code};
+  system_reason_ = std::string(error_message(code));
   return code;
 }
 
-int Files::fail_system(int code, int error_number) {
-  return fail(code, std::strerror(error_number));
+ErrorCode Files::fail(const os::Failure& failure) {
+  error_code_ = failure.code;
+  system_reason_ = failure.reason;
+  return failure.code;
 }
 
-int Files::open_for_reading(std::string_view name) {
-  if (mode_ != Mode::closed)
-    return fail(kFileAlreadyOpen, std::string(error_message(kFileAlreadyOpen)));
-  if (malformed_name(name)) return fail(kBadFileName, std::string(error_message(kBadFileName)));
-  const std::filesystem::path path = directory_ / std::string(name);
-  // Non-blocking, so that a pipe under the name cannot hang the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    const int e = errno;
-    return fail_system(e == ENOENT || e == ENOTDIR ? kFileNotFound : code_for_errno(e), e);
-  }
-  struct stat info {};
-  const int e = ::fstat(fd, &info) != 0  ? errno
-                : S_ISDIR(info.st_mode)  ? EISDIR
-                : !S_ISREG(info.st_mode) ? EINVAL
-                                         : 0;
-  if (e != 0) {
-    ::close(fd);
-    return fail_system(kPathAccessError, e);
-  }
-  fd_ = fd;
+ErrorCode Files::check_mode(Mode wanted) {
+  if (mode_ == Mode::closed) return fail(ErrorCode::bad_file_number);
+  if (mode_ != wanted) return fail(ErrorCode::bad_file_mode);
+  return ErrorCode::none;
+}
+
+ErrorCode Files::open_for_reading(std::string_view name) {
+  if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
+  if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
+  if (auto failure = input_.open(directory_ / std::string(name))) return fail(*failure);
   mode_ = Mode::reading;
   buffer_next_ = buffer_end_ = 0;
-  read_error_ = 0;
-  return 0;
+  read_failure_.reset();
+  return ErrorCode::none;
 }
 
-int Files::open_for_writing(std::string_view name) {
-  if (mode_ != Mode::closed)
-    return fail(kFileAlreadyOpen, std::string(error_message(kFileAlreadyOpen)));
-  if (malformed_name(name)) return fail(kBadFileName, std::string(error_message(kBadFileName)));
-  const std::filesystem::path target = directory_ / std::string(name);
-  const std::filesystem::path temp = directory_ / temp_name(name);
-
-  struct stat old {};
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
-  if (replacing && !S_ISREG(old.st_mode)) return fail_system(kPathAccessError, EISDIR);
-  // A file the player may not write stays as it is, as the truncating open would leave it.
-  if (replacing && ::access(target.c_str(), W_OK) != 0) {
-    const int e = errno;
-    return fail_system(code_for_errno(e), e);
-  }
-
-  // A temp file left by a killed run is stale; start it anew.
-  if (::unlink(temp.c_str()) != 0 && errno != ENOENT && errno != EISDIR) {
-    const int e = errno;
-    return fail_system(code_for_errno(e), e);
-  }
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    const int e = errno;
-    return fail_system(code_for_errno(e), e);
-  }
-  if (replacing) ::fchmod(fd, old.st_mode & 07777);
-  fd_ = fd;
+ErrorCode Files::open_for_writing(std::string_view name) {
+  if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
+  if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
+  if (auto failure = output_.begin(directory_ / std::string(name))) return fail(*failure);
   mode_ = Mode::writing;
-  temp_path_ = temp;
-  target_path_ = target;
-  write_error_ = 0;
-  return 0;
+  write_failure_.reset();
+  return ErrorCode::none;
 }
 
 int Files::peek_byte() {
   if (buffer_next_ == buffer_end_) {
-    if (read_error_ != 0) return -1;
-    ssize_t n = 0;
-    do {
-      n = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) read_error_ = errno;
+    if (read_failure_) return -1;
+    const os::InputFile::Read got = input_.read(buffer_);
+    read_failure_ = got.failure;
     buffer_next_ = 0;
-    buffer_end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    buffer_end_ = got.count;
     if (buffer_end_ == 0) return -1;
   }
   return static_cast<unsigned char>(buffer_[buffer_next_]);
@@ -243,13 +129,13 @@ int Files::take_byte() {
   return c;
 }
 
-int Files::read_line(std::string& line) {
-  if (mode_ == Mode::closed)
-    return fail(kBadFileNumber, std::string(error_message(kBadFileNumber)));
-  if (mode_ != Mode::reading) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
+ErrorCode Files::read_failure() { return read_failure_ ? fail(*read_failure_) : ErrorCode::none; }
+
+ErrorCode Files::read_line(std::string& line) {
+  if (const ErrorCode error = check_mode(Mode::reading); error != ErrorCode::none) return error;
   if (peek_byte() < 0) {
-    if (read_error_ != 0) return fail_system(kPathAccessError, read_error_);
-    return fail(kPastEndOfFile, std::string(error_message(kPastEndOfFile)));
+    if (read_failure_) return read_failure();
+    return fail(ErrorCode::past_end_of_file);
   }
   std::string text;
   for (int c = take_byte(); c >= 0; c = take_byte()) {
@@ -259,19 +145,17 @@ int Files::read_line(std::string& line) {
     }
     text += static_cast<char>(c);
   }
-  if (read_error_ != 0) return fail_system(kPathAccessError, read_error_);
+  if (read_failure_) return read_failure();
   line = std::move(text);
-  return 0;
+  return ErrorCode::none;
 }
 
-int Files::read_integer(int& value) {
-  if (mode_ == Mode::closed)
-    return fail(kBadFileNumber, std::string(error_message(kBadFileNumber)));
-  if (mode_ != Mode::reading) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
+ErrorCode Files::read_integer(int& value) {
+  if (const ErrorCode error = check_mode(Mode::reading); error != ErrorCode::none) return error;
   while (peek_byte() == ' ' || peek_byte() == kCr || peek_byte() == kLf) take_byte();
   if (peek_byte() < 0) {
-    if (read_error_ != 0) return fail_system(kPathAccessError, read_error_);
-    return fail(kPastEndOfFile, std::string(error_message(kPastEndOfFile)));
+    if (read_failure_) return read_failure();
+    return fail(ErrorCode::past_end_of_file);
   }
   std::string field;
   for (int c = peek_byte(); c >= 0 && c != ' ' && c != ',' && c != kCr && c != kLf;
@@ -288,44 +172,33 @@ int Files::read_integer(int& value) {
   } else if (peek_byte() == kLf) {
     take_byte();
   }
-  if (read_error_ != 0) return fail_system(kPathAccessError, read_error_);
+  if (read_failure_) return read_failure();
 
   const std::optional<double> number = field_value(field);
   // Halves go to the even neighbour, as the original's conversion to an integer does.
   const double rounded = number ? std::nearbyint(*number) : 0.0;
   if (!number || !(rounded >= kIntegerMin && rounded <= kIntegerMax)) {
-    return fail(kOverflow, std::string(error_message(kOverflow)));
+    return fail(ErrorCode::overflow);
   }
   value = static_cast<int>(rounded);
-  return 0;
+  return ErrorCode::none;
 }
 
-int Files::write_bytes(std::string_view bytes) {
-  if (mode_ == Mode::closed)
-    return fail(kBadFileNumber, std::string(error_message(kBadFileNumber)));
-  if (mode_ != Mode::writing) return fail(kBadFileMode, std::string(error_message(kBadFileMode)));
+ErrorCode Files::write_bytes(std::string_view bytes) {
+  if (const ErrorCode error = check_mode(Mode::writing); error != ErrorCode::none) return error;
   // Once a write failed the new file is incomplete: later writes fail the same way.
-  if (write_error_ != 0) return fail(write_error_, system_reason_);
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      write_error_ = code_for_errno(e);
-      return fail_system(write_error_, e);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
+  if (write_failure_) return fail(*write_failure_);
+  write_failure_ = output_.write(bytes);
+  return write_failure_ ? fail(*write_failure_) : ErrorCode::none;
 }
 
-int Files::write_line(std::string_view text) {
+ErrorCode Files::write_line(std::string_view text) {
   std::string bytes(text);
   bytes += "\r\n";
   return write_bytes(bytes);
 }
 
-int Files::write_integer(int n) {
+ErrorCode Files::write_integer(int n) {
   std::string bytes(1, n < 0 ? '-' : ' ');
   // The magnitude as unsigned, so that the most negative int has one too.
   const unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
@@ -334,44 +207,16 @@ int Files::write_integer(int n) {
   return write_bytes(bytes);
 }
 
-void Files::drop_save() {
-  close_fd(fd_);
-  ::unlink(temp_path_.c_str());
-  mode_ = Mode::closed;
-}
-
-int Files::close() {
-  if (mode_ == Mode::closed) return 0;
-  if (mode_ == Mode::reading) {
-    close_fd(fd_);
-    mode_ = Mode::closed;
-    return 0;
+ErrorCode Files::close() {
+  const Mode mode = std::exchange(mode_, Mode::closed);
+  if (mode == Mode::reading) input_.close();
+  if (mode != Mode::writing) return ErrorCode::none;
+  if (write_failure_) {
+    output_.discard();
+    return fail(*write_failure_);
   }
-  if (write_error_ != 0) {
-    const int code = write_error_;
-    const std::string reason = system_reason_;
-    drop_save();
-    return fail(code, reason);
-  }
-  // The new file must be whole on disk before its name replaces the old one.
-  int e = 0;
-  if (::fsync(fd_) != 0) e = errno;
-  if (close_fd(fd_) != 0 && e == 0) e = errno;
-  if (e == 0 && ::rename(temp_path_.c_str(), target_path_.c_str()) != 0) e = errno;
-  if (e != 0) {
-    drop_save();
-    return fail_system(code_for_errno(e), e);
-  }
-  mode_ = Mode::closed;
-  // Make the rename itself durable; a file system that cannot sync a directory loses nothing.
-  const std::filesystem::path parent =
-      target_path_.has_parent_path() ? target_path_.parent_path() : std::filesystem::path(".");
-  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return 0;
+  if (auto failure = output_.commit()) return fail(*failure);
+  return ErrorCode::none;
 }
 
 }  // namespace vemla::platform

@@ -7,76 +7,64 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error.hpp"
+#include "platform/os_file.hpp"
+
 namespace vemla::platform {
-
-// Error codes and their fixed messages.
-inline constexpr int kOverflow = 6;
-inline constexpr int kBadFileNumber = 52;     // "Bad file name or number"
-inline constexpr int kFileNotFound = 53;      // "File not found"
-inline constexpr int kPastEndOfFile = 62;     // "Input past end of file"
-inline constexpr int kBadFileMode = 54;       // "Bad file mode": reading a file open for writing
-inline constexpr int kFileAlreadyOpen = 55;   // "File already open"
-inline constexpr int kDiskFull = 61;          // "Disk full"
-inline constexpr int kBadFileName = 64;       // "Bad file name"
-inline constexpr int kPermissionDenied = 70;  // "Permission denied"
-inline constexpr int kPathAccessError = 75;   // "Path/File access error"
-std::string_view error_message(int code);
-
-// An error raised while the trap is not armed: the original ends the program with its message.
-struct UntrappedError {
-  int code;
-};
 
 class Files {
  public:
   explicit Files(std::filesystem::path directory);
-  // A save still open is dropped: the old file stays as it was.
-  ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
   // Once armed, a failing step records its code and the program goes on with the next step.
+  // (The original stops with the error's message when the trap is not armed; the game arms it
+  // before its first file step, so here every failure is a value either way.)
   void arm_error_trap() { trap_armed_ = true; }
-  int error_code() const { return error_code_; }
+  bool error_trap_armed() const { return trap_armed_; }
+  ErrorCode error_code() const { return error_code_; }
   // The system's reason for the last failure, for a message to the player ("No space left ...").
   const std::string& system_reason() const { return system_reason_; }
 
-  // Each step returns 0 or the error code it raised (and recorded, with the trap armed).
-  int open_for_reading(std::string_view name);
+  // Each step returns none or the error it raised (and recorded).
+  ErrorCode open_for_reading(std::string_view name);
   // Writes go to a new file beside the old one; close() puts it in place only when every step
-  // succeeded, so a failed or interrupted save never tears the old file.
-  int open_for_writing(std::string_view name);
-  int read_line(std::string& line);
-  int read_integer(int& value);
-  int write_line(std::string_view text);
-  int write_integer(int n);
-  int close();  // closing a file that is not open does nothing
+  // succeeded, so a failed or interrupted save never tears the old file. A save still open when
+  // the Files go is dropped.
+  ErrorCode open_for_writing(std::string_view name);
+  ErrorCode read_line(std::string& line);
+  ErrorCode read_integer(int& value);
+  ErrorCode write_line(std::string_view text);
+  ErrorCode write_integer(int n);
+  ErrorCode close();  // closing a file that is not open does nothing
 
  private:
   enum class Mode { closed, reading, writing };
 
-  int fail(int code, std::string reason);
-  int fail_system(int code, int error_number);
-  int write_bytes(std::string_view bytes);
+  ErrorCode fail(ErrorCode code);
+  ErrorCode fail(const os::Failure& failure);
+  // The error of a read or write step on the file in its present mode, or none.
+  ErrorCode check_mode(Mode wanted);
+  ErrorCode write_bytes(std::string_view bytes);
   // The next byte of the file open for reading without taking it; -1 at its end.
   int peek_byte();
   int take_byte();
-  void drop_save();
+  ErrorCode read_failure();
 
   std::filesystem::path directory_;
   Mode mode_ = Mode::closed;
-  int fd_ = -1;
+  os::InputFile input_;
+  os::Replacement output_;
   // Reading: bytes read ahead; a read that failed shows as the end of the file.
   std::array<char, 4096> buffer_{};
   std::size_t buffer_next_ = 0;
   std::size_t buffer_end_ = 0;
-  int read_error_ = 0;
-  // Writing: the file being written, the file it replaces, the first write that failed.
-  std::filesystem::path temp_path_;
-  std::filesystem::path target_path_;
-  int write_error_ = 0;
+  std::optional<os::Failure> read_failure_;
+  // Writing: the first write that failed; the new file is incomplete from there on.
+  std::optional<os::Failure> write_failure_;
   bool trap_armed_ = false;
-  int error_code_ = 0;
+  ErrorCode error_code_ = ErrorCode::none;
   std::string system_reason_;
 };
 

@@ -1,9 +1,10 @@
-// What a front end gives the emulated PC: the keys the player presses, and a look at the screen.
+// The seam between the game and a front end: what the front end shows, the keys it hands over,
+// and the end of the run.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 namespace vemla::platform {
 
@@ -12,13 +13,14 @@ class Display;
 // A physical key as the front end sees it, before the BIOS turns it into a key code.
 struct HostKey {
   enum class Kind : std::uint8_t {
-    character,  // a typed character (code page 437 byte): letters, digits, punctuation, Esc 27,
-                // Enter 13, Tab 9, Backspace 8, Space 32
-    extended,   // a key that the BIOS reports as NUL + scan code: arrows, F1..F12, Home, ...
-    keypad,     // a keypad key whose meaning depends on Num Lock; code: kKeypad* below
-    num_lock,   // toggles the Num Lock bit of the lock flags
-    caps_lock,  // toggles the Caps Lock bit of the lock flags
-    close,      // the player asked to close the window (or the process got SIGINT/SIGTERM)
+    character,     // a typed character (code page 437 byte): letters, digits, punctuation, Esc 27,
+                   // Enter 13, Tab 9, Backspace 8, Space 32
+    extended,      // a key that the BIOS reports as NUL + scan code: arrows, F1..F12, Home, ...
+    keypad,        // a keypad key whose meaning depends on Num Lock; code: kKeypad* below
+    num_lock,      // toggles the Num Lock bit of the lock flags
+    caps_lock,     // toggles the Caps Lock bit of the lock flags
+    close,         // the player asked to close the window (or the process got SIGINT/SIGTERM)
+    end_of_input,  // there will be no more keys (a used-up key script)
   };
   Kind kind = Kind::character;
   std::uint8_t code = 0;
@@ -27,6 +29,8 @@ struct HostKey {
   static constexpr HostKey typed(std::uint8_t c) { return {Kind::character, c}; }
   static constexpr HostKey extended_key(std::uint8_t scan) { return {Kind::extended, scan}; }
   static constexpr HostKey keypad_key(std::uint8_t code) { return {Kind::keypad, code}; }
+  static constexpr HostKey close_request() { return {Kind::close, 0}; }
+  static constexpr HostKey no_more_keys() { return {Kind::end_of_input, 0}; }
 };
 
 // Keypad key codes for HostKey::Kind::keypad: 0..9 are the digit keys.
@@ -54,20 +58,33 @@ inline constexpr std::uint8_t kF11 = 133;
 inline constexpr std::uint8_t kF12 = 134;
 }  // namespace scan
 
-// Thrown by a host when it has no more keys to give (a headless script that is used up); the
-// game's main line catches it and the run ends where it stood.
-struct InputExhausted : std::exception {
-  const char* what() const noexcept override { return "no more keys"; }
+// How a run of the game ended, for the front end to act on.
+struct RunResult {
+  bool ended = false;   // the game reached its end; false when the host's keys ran out first
+  int exit_status = 0;  // the program's exit status, when it ended
+  bool closed = false;  // it ended on a close request: the front end leaves at once
+  // The player answered Y, but the game could not be saved: the file's name and the system's
+  // reason, for the front end to tell ("Not Saved!" was shown on the screen).
+  struct SaveFailure {
+    std::string file_name;
+    std::string reason;
+  };
+  std::optional<SaveFailure> save_failure;
 };
 
+// What a front end implements: the game's three calls to the world outside the emulated PC.
 class Host {
  public:
   virtual ~Host() = default;
-  // The next key. With wait, blocks until there is one (a window host presents the screen first
-  // when its generation moved, then sleeps on its event queue); without, returns nullopt at once
-  // when none is pending. A scripted host throws InputExhausted when its keys are used up and a
-  // key is waited for.
-  virtual std::optional<HostKey> next_key(const Display& screen, bool wait) = 0;
+  // Shows the screen. Called only when the picture changed since the last call, and always
+  // before a key is asked for, so a host never needs to track changes itself.
+  virtual void present(const Display& screen) = 0;
+  // The next key. With wait, blocks until there is one; without, returns nullopt at once when
+  // none is pending. A host that will never have another key (a used-up script) returns an
+  // end_of_input key.
+  virtual std::optional<HostKey> next_key(bool wait) = 0;
+  // The run is over; the screen as it stands has been presented.
+  virtual void ended(const RunResult& result) = 0;
   // The keyboard's Num Lock state when the game starts.
   virtual bool num_lock_at_start() const { return false; }
 };

@@ -3,11 +3,11 @@
 #include <array>
 #include <optional>
 
+#include "platform/pc.hpp"
+
 namespace vemla::platform {
 
 namespace {
-
-std::string extended_key(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 // With Num Lock off, the keypad digits 0..9 and the dot give these scan codes; 0 is Kp5, which
 // gives no key at all.
@@ -17,31 +17,32 @@ constexpr std::array<std::uint8_t, 11> kKeypadScanCodes{
 };
 
 // The BIOS key for a keypad key, or nullopt when it gives none.
-std::optional<std::string> keypad_key(std::uint8_t code, bool num_lock) {
+std::optional<Key> keypad_key(std::uint8_t code, bool num_lock) {
   switch (code) {
     case kKeypadPlus:
-      return "+";
+      return Key::character('+');
     case kKeypadMinus:
-      return "-";
+      return Key::character('-');
     case kKeypadStar:
-      return "*";
+      return Key::character('*');
     case kKeypadSlash:
-      return "/";
+      return Key::character('/');
     case kKeypadEnter:
-      return "\r";
+      return Key::character('\r');
     default:
       break;
   }
   if (code > kKeypadDot) return std::nullopt;
-  if (num_lock) return std::string(1, code == kKeypadDot ? '.' : static_cast<char>('0' + code));
+  if (num_lock)
+    return Key::character(code == kKeypadDot ? '.' : static_cast<std::uint8_t>('0' + code));
   const std::uint8_t scan_code = kKeypadScanCodes[code];
   if (scan_code == 0) return std::nullopt;
-  return extended_key(scan_code);
+  return Key::extended(scan_code);
 }
 
 }  // namespace
 
-Keyboard::Keyboard(Host& host, const Display& screen) : host_(host), screen_(screen) {}
+Keyboard::Keyboard(HostLink& host) : host_(host) {}
 
 std::uint8_t& Keyboard::flags() const {
   if (!lock_flags_) lock_flags_ = host_.num_lock_at_start() ? kNumLockBit : 0;
@@ -51,14 +52,11 @@ std::uint8_t& Keyboard::flags() const {
 std::optional<Key> Keyboard::translate(HostKey key) {
   switch (key.kind) {
     case HostKey::Kind::character:
-      return Key{std::string(1, static_cast<char>(key.code))};
+      return Key::character(key.code);
     case HostKey::Kind::extended:
-      return Key{extended_key(key.code)};
+      return Key::extended(key.code);
     case HostKey::Kind::keypad:
-      if (auto text = keypad_key(key.code, (flags() & kNumLockBit) != 0)) {
-        return Key{*std::move(text)};
-      }
-      return std::nullopt;
+      return keypad_key(key.code, (flags() & kNumLockBit) != 0);
     case HostKey::Kind::num_lock:
       flags() ^= kNumLockBit;
       return std::nullopt;
@@ -66,7 +64,9 @@ std::optional<Key> Keyboard::translate(HostKey key) {
       flags() ^= kCapsLockBit;
       return std::nullopt;
     case HostKey::Kind::close:
-      return Key{"", true};
+      return Key::close_request();
+    case HostKey::Kind::end_of_input:
+      return Key::no_more_keys();
   }
   return std::nullopt;
 }
@@ -74,9 +74,9 @@ std::optional<Key> Keyboard::translate(HostKey key) {
 Key Keyboard::read_key(bool wait) {
   // Lock keys and Kp5 with Num Lock off reach the BIOS but give no key: keep asking.
   for (;;) {
-    const std::optional<HostKey> host_key = host_.next_key(screen_, wait);
+    const std::optional<HostKey> host_key = host_.next_key(wait);
     if (!host_key) return Key{};
-    if (std::optional<Key> key = translate(*host_key)) return *std::move(key);
+    if (const std::optional<Key> key = translate(*host_key)) return *key;
   }
 }
 
@@ -85,17 +85,9 @@ Key Keyboard::poll_key() { return read_key(false); }
 Key Keyboard::next_key() { return read_key(true); }
 
 Key Keyboard::wait_key() {
-  Key key = read_key(true);
+  const Key key = read_key(true);
   // The wait call hands over the NUL of an extended key and drops its scan code.
-  if (key.text.size() > 1) key.text.resize(1);
-  return key;
-}
-
-std::string upper_case(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+  return key.kind == Key::Kind::extended ? Key::character(0) : key;
 }
 
 }  // namespace vemla::platform

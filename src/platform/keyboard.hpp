@@ -3,36 +3,57 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "platform/host.hpp"
 
 namespace vemla::platform {
 
-class Display;
+class HostLink;
 
 inline constexpr std::uint8_t kNumLockBit = 0x20;
 inline constexpr std::uint8_t kCapsLockBit = 0x40;
 
-// What the BIOS hands the program for one key: empty (no key), one character, or NUL followed by
-// the scan code. A close request is reported beside it, with empty text.
+// What the BIOS hands the program for one key: nothing, one character, or NUL followed by a scan
+// code; beside them, the two things a host can say instead of a key.
 struct Key {
-  std::string text;
-  bool close = false;
-  friend bool operator==(const Key&, const Key&) = default;
+  enum class Kind : std::uint8_t {
+    none,          // no key was pending
+    character,     // code: the character (code page 437)
+    extended,      // NUL + scan code; code: the scan code
+    close,         // the player asked to close the window
+    end_of_input,  // the host has no more keys
+  };
+  Kind kind = Kind::none;
+  std::uint8_t code = 0;
+  friend bool operator==(Key, Key) = default;
+
+  static constexpr Key character(std::uint8_t c) { return {Kind::character, c}; }
+  static constexpr Key extended(std::uint8_t scan) { return {Kind::extended, scan}; }
+  static constexpr Key close_request() { return {Kind::close, 0}; }
+  static constexpr Key no_more_keys() { return {Kind::end_of_input, 0}; }
+  // a..z become A..Z; every other key is unchanged.
+  constexpr Key upper_case() const {
+    if (kind == Kind::character && code >= 'a' && code <= 'z') {
+      return character(static_cast<std::uint8_t>(code - 'a' + 'A'));
+    }
+    return *this;
+  }
+  constexpr bool is(char c) const {
+    return kind == Kind::character && code == static_cast<std::uint8_t>(c);
+  }
 };
 
 class Keyboard {
  public:
-  Keyboard(Host& host, const Display& screen);
+  explicit Keyboard(HostLink& host);
 
-  // Without waiting: empty when no key is pending, else the key.
+  // Without waiting: none when no key is pending, else the key.
   Key poll_key();
   // Blocks until a key, in poll form (NUL + scan code for an extended key): the command loop's
   // poll, which would otherwise spin while the player thinks.
   Key next_key();
   // Blocks until a key and returns one character: NUL for an extended key, whose scan code is
-  // dropped. A close request comes back as Key{"", true}.
+  // dropped.
   Key wait_key();
 
   std::uint8_t read_lock_flags() const { return flags(); }
@@ -44,15 +65,11 @@ class Keyboard {
   std::optional<Key> translate(HostKey key);
   Key read_key(bool wait);
 
-  Host& host_;
-  const Display& screen_;
+  HostLink& host_;
   // The byte starts from the keyboard's real Num Lock, read when first needed: a window learns
   // the lock state only once it has the keyboard, after start-up.
   std::uint8_t& flags() const;
   mutable std::optional<std::uint8_t> lock_flags_;
 };
-
-// a..z become A..Z; every other code is unchanged.
-std::string upper_case(std::string text);
 
 }  // namespace vemla::platform

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "draw/cell_marks.hpp"
 #include "puzzle/cell_place.hpp"
 
 namespace vemla::puzzle {
@@ -32,30 +31,6 @@ int cell_above(int cell) {
   const auto column = column_cells(place.column);
   const auto index = static_cast<std::size_t>(place.index_in_column);
   return column[(index + column.size() - 1) % column.size()];
-}
-
-namespace {
-void move_to(Board& board, platform::Display& display, int cell) {
-  board.current_cell = cell;
-  place_cursor(board);
-  draw::draw_cursor_bar(display, board.cursor);
-}
-}  // namespace
-
-void move_right(Board& board, platform::Display& display) {
-  move_to(board, display, cell_right_of(board.current_cell));
-}
-
-void move_left(Board& board, platform::Display& display) {
-  move_to(board, display, cell_left_of(board.current_cell));
-}
-
-void move_down(Board& board, platform::Display& display) {
-  move_to(board, display, cell_below(board.current_cell));
-}
-
-void move_up(Board& board, platform::Display& display) {
-  move_to(board, display, cell_above(board.current_cell));
 }
 
 }  // namespace vemla::puzzle

@@ -30,21 +30,22 @@ int cursor_cell_from(std::string_view text) {
 }  // namespace
 
 std::optional<Progress> read_progress(platform::Files& files, std::string_view name) {
-  int open_error = files.open_for_reading(name);
-  if (open_error == platform::kBadFileNumber || open_error == platform::kFileNotFound ||
-      open_error == platform::kBadFileName) {
+  using platform::ErrorCode;
+  const ErrorCode open_error = files.open_for_reading(name);
+  if (open_error == ErrorCode::bad_file_number || open_error == ErrorCode::file_not_found ||
+      open_error == ErrorCode::bad_file_name) {
     return std::nullopt;
   }
   std::string line;
   int cursor = 0;
   files.read_line(line);
-  const int cursor_error = files.read_integer(cursor);
-  if (cursor_error != 0) cursor = 0;
+  const ErrorCode cursor_error = files.read_integer(cursor);
+  if (cursor_error != ErrorCode::none) cursor = 0;
   // A file with bare LF line ends comes back as one line with nothing after it: split it at the
   // first LF. An LF in a line that a CR ended is just another byte of that line.
   std::string second;
   if (std::size_t lf = line.find('\n');
-      cursor_error == platform::kPastEndOfFile && lf != std::string::npos) {
+      cursor_error == ErrorCode::past_end_of_file && lf != std::string::npos) {
     second = line.substr(lf + 1);
     line.resize(lf);
   }
@@ -61,17 +62,19 @@ std::optional<Progress> read_progress(platform::Files& files, std::string_view n
   return progress;
 }
 
-int write_progress(platform::Files& files, std::string_view name, const puzzle::Board& board) {
+platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
+                                   const puzzle::Board& board) {
+  using platform::ErrorCode;
   std::string line(puzzle::kCellCount, static_cast<char>(kEmptyCellByte));
   for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
     if (char c = board.letter(cell); c != 0) line[static_cast<std::size_t>(cell - 1)] = c;
   }
   // Once a step fails the save is lost: the later writes are skipped, so the reason the player is
   // told stays that of the first failure. The close still runs, to drop the unfinished file.
-  if (int error = files.open_for_writing(name); error != 0) return error;
-  int error = files.write_line(line);
-  if (error == 0) error = files.write_integer(board.current_cell);
-  if (error == 0) return files.close();
+  if (const ErrorCode error = files.open_for_writing(name); error != ErrorCode::none) return error;
+  ErrorCode error = files.write_line(line);
+  if (error == ErrorCode::none) error = files.write_integer(board.current_cell);
+  if (error == ErrorCode::none) return files.close();
   files.close();
   return error;
 }

@@ -20,7 +20,8 @@ struct Progress {
 
 // Reads the file through the file services (the error trap armed). nullopt: treated as absent.
 std::optional<Progress> read_progress(platform::Files& files, std::string_view name);
-// Writes the letters and the current cell. Returns 0, or the error code of the step that failed.
-int write_progress(platform::Files& files, std::string_view name, const puzzle::Board& board);
+// Writes the letters and the current cell. Returns none, or the error of the step that failed.
+platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
+                                   const puzzle::Board& board);
 
 }  // namespace vemla::save

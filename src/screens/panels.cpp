@@ -1,6 +1,8 @@
 #include <array>
 #include <string_view>
 
+#include "draw/colour_roles.hpp"
+#include "platform/code_page_437.hpp"
 #include "screens/screens.hpp"
 
 namespace vemla::screens {
@@ -18,10 +20,12 @@ struct Piece {
 };
 using HelpRow = std::array<Piece, 5>;  // unused pieces are empty
 
+constexpr auto kArrows = platform::cp437(u8"←↑↓→");
+
 // The key help, text rows 23 to 29 from column 45: 35 cells a row, the keys in yellow.
 // clang-format off
 constexpr std::array<HelpRow, 7> kHelpRows{{
-    {{{kHelpColour, " Use ArrowKeys "}, {kKeyColour, "\x1B\x18\x19\x1A"},
+    {{{kHelpColour, " Use ArrowKeys "}, {kKeyColour, kArrows},
       {kHelpColour, " To Move Cursor "}}},
     {{{kHelpColour, "    Type/Re-type Any Character     "}}},
     {{{kHelpColour, "    "}, {kKeyColour, "Spacebar"}, {kHelpColour, " To Erase Character    "}}},
@@ -41,33 +45,23 @@ struct FrameRow {
   std::string_view text;
 };
 
-// The two clue-box frames in code page 437, 40 cells a row from column 2:
-// " ╔══╦════════╡Across╞═════════════════╗ " over " ║  ║ ... ║ " over " ╚══╩═══...═══╝ ".
-constexpr std::string_view kFrameMiddle = " \xBA  \xBA                                 \xBA ";
-constexpr std::string_view kFrameBottom =
-    " \xC8\xCD\xCD\xCA\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC ";
+// The two clue-box frames, 40 cells a row from column 2.
+constexpr auto kAcrossTop = platform::cp437(u8" ╔══╦════════╡Across╞═════════════════╗ ");
+constexpr auto kDownTop = platform::cp437(u8" ╔══╦═════════╡Down╞══════════════════╗ ");
+constexpr auto kFrameMiddle = platform::cp437(u8" ║  ║                                 ║ ");
+constexpr auto kFrameBottom = platform::cp437(u8" ╚══╩═════════════════════════════════╝ ");
 constexpr std::array<FrameRow, 6> kClueBoxFrames{{
-    {23,
-     " \xC9\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB5"
-     "Across"
-     "\xC6\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB "},
+    {23, kAcrossTop},
     {24, kFrameMiddle},
     {25, kFrameBottom},
-    {27,
-     " \xC9\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xB5"
-     "Down"
-     "\xC6\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB "},
+    {27, kDownTop},
     {28, kFrameMiddle},
     {29, kFrameBottom},
 }};
+static_assert(kAcrossTop.view().size() == 40 && kDownTop.view().size() == 40 &&
+              kFrameMiddle.view().size() == 40 && kFrameBottom.view().size() == 40);
 
-constexpr std::size_t kShadeWidth = 32;
-constexpr auto kShadeRow = [] {
-  std::array<char, kShadeWidth> row{};
-  row.fill('\xB2');
-  return row;
-}();
+constexpr auto kShadeRow = platform::cp437(u8"▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓");
 
 // The advertisement, text rows 7 to 20 from column 49, 26 cells a row.
 constexpr std::array<std::string_view, 14> kAdvertisementRows{{
@@ -97,14 +91,18 @@ void draw_help_panel(platform::Display& display) {
     for (const Piece& piece : pieces) {
       if (piece.text.empty()) continue;
       display.set_colour(piece.colour);
-      display.write_text(piece.text, false);
+      display.write_text(piece.text);
     }
   }
   display.set_colour(2);
   for (const FrameRow& frame : kClueBoxFrames) {
     display.set_text_position(frame.row, 2);
-    display.write_text(frame.text, false);
+    display.write_text(frame.text);
   }
+}
+
+void clear_advertisement_panel(platform::Display& display) {
+  display.fill_region({392, 40}, draw::kAdvertisementColour, draw::kPanelFrameColour);
 }
 
 void draw_advertisement_panel(platform::Display& display) {
@@ -115,13 +113,13 @@ void draw_advertisement_panel(platform::Display& display) {
   display.set_colour(2);
   for (int row = 6; row <= 21; ++row) {
     display.set_text_position(row, 46);
-    display.write_text({kShadeRow.data(), kShadeRow.size()}, false);
+    display.write_text(kShadeRow);
   }
   display.set_colour(14);
   int row = kAdvertisementFirstRow;
   for (std::string_view text : kAdvertisementRows) {
     display.set_text_position(row++, 49);
-    display.write_text(text, false);
+    display.write_text(text);
   }
   display.plot_point({500, 10});
 }

@@ -52,9 +52,9 @@ void draw_header_band(platform::Display& display) {
   display.reset_window();
   display.set_colour(2);
   display.set_text_position(2, 42);
-  display.write_text("  The KESTRAVON Crossword    ", true);
+  display.write_line("  The KESTRAVON Crossword    ");
   display.set_text_position(3, 42);
-  display.write_text(" VOL I - 8     April 3, 1995 ", false);
+  display.write_text(" VOL I - 8     April 3, 1995 ");
   display.set_colour(0);
 }
 

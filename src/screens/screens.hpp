@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/display.hpp"
-#include "platform/keyboard.hpp"
 
 namespace vemla::screens {
 
@@ -15,8 +14,12 @@ void draw_puzzle_screen(platform::Display& display);
 void draw_help_panel(platform::Display& display);
 // The framed green panel on the right; leaves foreground 14 and the pen at board (500, 10).
 void draw_advertisement_panel(platform::Display& display);
-// Shows the solution beside the grid until a key, then restores the screen exactly. Returns the
-// key that closed it (a close request is reported in it).
-platform::Key show_solution_panel(platform::Display& display, platform::Keyboard& keyboard);
+// Clears the advertisement panel to green, up to its red frame: the ground of the prompt boxes
+// and of the solution panel.
+void clear_advertisement_panel(platform::Display& display);
+// Shows the solution beside the grid, over the advertisement panel, with "Press Any Key....".
+void show_solution_panel(platform::Display& display);
+// After the key: the screen exactly as it was before the solution was shown.
+void close_solution_panel(platform::Display& display);
 
 }  // namespace vemla::screens

@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "draw/colour_roles.hpp"
 #include "draw/interpreter.hpp"
 #include "puzzle/solution.hpp"
 #include "screens/screens.hpp"
@@ -11,8 +12,8 @@ namespace {
 
 using platform::Point;
 
-constexpr int kLineColour = 4;
-constexpr int kShapeColour = 7;
+constexpr int kLineColour = platform::colour::kRed;
+constexpr int kShapeColour = draw::kBoardColour;
 
 // The mini-grid's inner horizontal lines, in board y: the last pixel row of text rows 6 to 17.
 constexpr std::array<int, 12> kMiniGridRows{41, 59, 78, 96, 114, 132, 150, 169, 187, 205, 224, 242};
@@ -44,7 +45,7 @@ void draw_solution(platform::Display& display) {
   int row = 6;
   for (std::string_view solution_row : puzzle::kSolutionRows) {
     display.set_text_position(row++, 52);
-    display.write_text(solution_row, true);
+    display.write_line(solution_row);
   }
 
   display.draw_box(Point{410, 22}, {621, 262}, kLineColour);
@@ -65,23 +66,22 @@ void draw_solution(platform::Display& display) {
 
 }  // namespace
 
-platform::Key show_solution_panel(platform::Display& display, platform::Keyboard& keyboard) {
-  display.fill_region({392, 40}, 2, 4);
+void show_solution_panel(platform::Display& display) {
+  clear_advertisement_panel(display);
   draw_solution(display);
   display.set_text_position(20, 56);
-  display.set_colour(4);
-  display.write_text(" Press Any Key.... ", true);
+  display.set_colour(kLineColour);
+  display.write_line(" Press Any Key.... ");
+}
 
-  platform::Key key = keyboard.wait_key();
-
+void close_solution_panel(platform::Display& display) {
   for (int row = 20; row >= 6; --row) {
     display.set_text_position(row, 51);
     display.write_spaces(29);
   }
-  display.fill_region({424, 180}, 7, 7);
+  display.fill_region({424, 180}, draw::kBoardColour, draw::kBoardColour);
   draw_advertisement_panel(display);
-  display.set_colour(14);
-  return key;
+  display.set_colour(draw::kAdvertisementTextColour);
 }
 
 }  // namespace vemla::screens

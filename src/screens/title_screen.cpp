@@ -53,13 +53,13 @@ void draw_title_screen(platform::Display& display) {
                       .pen_colour = 0});
 
   display.set_text_position(3, 5);
-  display.write_text("VOL I - 8", true);
+  display.write_line("VOL I - 8");
   display.set_text_position(3, 60);
-  display.write_text("    April 3, 1995", true);
+  display.write_line("    April 3, 1995");
   display.draw_box(Point{170, 156}, {476, 200}, 15);
   for (const TitleText& t : kTitleTexts) {
     display.set_text_position(t.row, t.column);
-    display.write_text(t.text, true);
+    display.write_line(t.text);
   }
 }
 

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "puzzle/board.hpp"
-#include "puzzle/clue_boxes.hpp"
+#include "puzzle/clue_selection.hpp"
 #include "puzzle/grid.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::testing {
-
-inline constexpr std::string_view kSaveName = "vemla8.sav";
 
 // The bytes a save of this board writes: the 125 cells (FFh for an empty one), then the cursor
 // cell, each line ended by CR LF.
@@ -45,11 +44,10 @@ inline std::string board_fault(const puzzle::Board& board) {
   return "";
 }
 
-// "" when the clue state is sound: one direction, indices 1..29, numbers from the word tables.
+// "" when the clue state is sound: indices 1..29, numbers from the word tables.
 inline std::string clues_fault(const puzzle::ClueSelection& clues) {
-  if (clues.across_flag + clues.down_flag != 1 || clues.across_flag * clues.down_flag != 0) {
-    return "direction flags across " + std::to_string(clues.across_flag) + ", down " +
-           std::to_string(clues.down_flag);
+  if (clues.direction != puzzle::Direction::across && clues.direction != puzzle::Direction::down) {
+    return "direction " + std::to_string(static_cast<int>(clues.direction));
   }
   struct List {
     std::string_view name;

@@ -3,8 +3,10 @@
 
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
+#include "platform/display.hpp"
 #include "platform/host.hpp"
 
 namespace vemla::testing {
@@ -18,28 +20,40 @@ class ScriptedHost : public platform::Host {
   void push(platform::HostKey key) { keys_.push_back(key); }
   // Every byte of text as a typed character.
   void type(std::string_view text) {
-    for (char c : text) push({platform::HostKey::Kind::character, static_cast<std::uint8_t>(c)});
+    for (char c : text) push(platform::HostKey::typed(static_cast<std::uint8_t>(c)));
   }
-  void press_extended(std::uint8_t scan) { push({platform::HostKey::Kind::extended, scan}); }
+  void press_extended(std::uint8_t scan) { push(platform::HostKey::extended_key(scan)); }
   std::size_t pending() const { return keys_.size(); }
   int asks() const { return asks_; }
+  int presents() const { return presents_; }
+  // The screen as last presented; null before the first present.
+  const platform::Display* screen() const { return screen_; }
+  const std::optional<platform::RunResult>& result() const { return result_; }
 
-  std::optional<platform::HostKey> next_key(const platform::Display&, bool wait) override {
+  void present(const platform::Display& screen) override {
+    ++presents_;
+    screen_ = &screen;
+  }
+  std::optional<platform::HostKey> next_key(bool wait) override {
     ++asks_;
     if (keys_.empty()) {
-      if (wait) throw platform::InputExhausted{};
+      if (wait) return platform::HostKey::no_more_keys();
       return std::nullopt;
     }
     platform::HostKey key = keys_.front();
     keys_.pop_front();
     return key;
   }
+  void ended(const platform::RunResult& result) override { result_ = result; }
   bool num_lock_at_start() const override { return num_lock_; }
 
  private:
   std::deque<platform::HostKey> keys_;
   bool num_lock_ = false;
   int asks_ = 0;
+  int presents_ = 0;
+  const platform::Display* screen_ = nullptr;
+  std::optional<platform::RunResult> result_;
 };
 
 }  // namespace vemla::testing

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "draw/interpreter.hpp"
+#include "frontends/shared/screenshot.hpp"
 #include "platform/display.hpp"
-#include "platform/image.hpp"
 #include "screens/logo.hpp"
 
 namespace vemla::frontends::headless {
@@ -79,7 +79,7 @@ std::string write_icon(const std::filesystem::path& path, int size) {
           static_cast<std::uint8_t>(display.pixel(sx, sy));
     }
   }
-  return platform::write_png(path, icon, size, size);
+  return write_png(path, icon, size, size);
 }
 
 }  // namespace vemla::frontends::headless

@@ -13,7 +13,8 @@
 #include "frontends/headless/options.hpp"
 #include "frontends/headless/script_host.hpp"
 #include "frontends/headless/state_json.hpp"
-#include "platform/files.hpp"
+#include "frontends/shared/run_messages.hpp"
+#include "frontends/shared/screenshot.hpp"
 #include "platform/pc.hpp"
 #include "puzzle/puz_export.hpp"
 
@@ -57,26 +58,17 @@ int run_game(const Options& options) {
   app::Game game(pc);
 
   frontends::headless::RunFacts facts;
-  int status = 0;
-  try {
-    facts.result = game.run();
-  } catch (const platform::InputExhausted&) {
-    facts.result = {};
-  } catch (const platform::UntrappedError& error) {
-    // The original stops with the error's message; so does the run, after writing its files.
-    report(std::string(platform::error_message(error.code)));
-    status = kExitFileError;
-  }
-  if (facts.result.ended && status == 0) status = facts.result.exit_status.value_or(0);
+  facts.result = game.run();
   facts.keys_used = host.keys_used();
   facts.keys_total = host.keys_total();
+  int status = facts.result.ended ? facts.result.exit_status : 0;
+  if (facts.result.save_failure) {
+    report(frontends::save_failure_line(*facts.result.save_failure));
+  }
 
   std::vector<std::string> errors{host.frame_error()};
-  if (host.frame_error().empty()) errors.push_back(host.write_last_frame(pc.display));
-  if (options.frame)
-    errors.push_back(frontends::headless::write_screen_pgm(*options.frame, pc.display));
-  if (options.png)
-    errors.push_back(frontends::headless::write_screen_png(*options.png, pc.display));
+  if (options.frame) errors.push_back(frontends::write_screen_pgm(*options.frame, pc.display));
+  if (options.png) errors.push_back(frontends::write_screen_png(*options.png, pc.display));
   if (options.state) {
     errors.push_back(write_text_file(*options.state, frontends::headless::state_json(game, facts)));
   }

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "frontends/headless/icon.hpp"
-#include "frontends/key_script.hpp"
+#include "frontends/shared/key_script.hpp"
 
 namespace vemla::frontends::headless {
 

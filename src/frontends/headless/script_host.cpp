@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/image.hpp"
+#include "frontends/shared/screenshot.hpp"
 
 namespace vemla::frontends::headless {
 
@@ -10,35 +10,29 @@ ScriptHost::ScriptHost(std::vector<platform::HostKey> keys, bool num_lock,
                        std::optional<std::filesystem::path> frames)
     : keys_(std::move(keys)), num_lock_(num_lock), frames_(std::move(frames)) {}
 
-std::optional<platform::HostKey> ScriptHost::next_key(const platform::Display& screen, bool wait) {
+std::optional<platform::HostKey> ScriptHost::next_key(bool wait) {
   if (next_ == keys_.size()) {
-    if (wait) throw platform::InputExhausted{};
+    if (wait) return platform::HostKey::no_more_keys();
     return std::nullopt;
   }
   if (frames_) {
-    frame_error_ = write_frame(screen);
+    frame_error_ = write_frame();
     // Without its frame the film would be wrong from here on: stop the run.
-    if (!frame_error_.empty()) throw platform::InputExhausted{};
+    if (!frame_error_.empty()) return platform::HostKey::no_more_keys();
   }
   return keys_[next_++];
 }
 
-std::string ScriptHost::write_last_frame(const platform::Display& screen) {
-  return frames_ ? write_frame(screen) : std::string();
+void ScriptHost::ended(const platform::RunResult& result) {
+  result_ = result;
+  if (frames_ && frame_error_.empty()) frame_error_ = write_frame();
 }
 
-std::string ScriptHost::write_frame(const platform::Display& screen) {
+std::string ScriptHost::write_frame() {
+  if (screen_ == nullptr) return "";
   std::string name = std::to_string(frames_written_++) + ".pgm";
   name.insert(0, 8 - std::min<std::size_t>(8, name.size()), '0');  // 0000.pgm, 0001.pgm, ...
-  return write_screen_pgm(*frames_ / name, screen);
-}
-
-std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen) {
-  return platform::write_pgm(path, screen.frame(), platform::kScreenWidth, screen.frame_height());
-}
-
-std::string write_screen_png(const std::filesystem::path& path, const platform::Display& screen) {
-  return platform::write_png(path, screen.frame(), platform::kScreenWidth, screen.frame_height());
+  return write_screen_pgm(*frames_ / name, *screen_);
 }
 
 }  // namespace vemla::frontends::headless

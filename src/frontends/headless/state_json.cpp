@@ -31,17 +31,17 @@ std::string state_json(const app::Game& game, const RunFacts& facts) {
 
   std::ostringstream out;
   out << "{\n";
-  field(out, "screen_mode", std::to_string(pc.display.screen_mode()));
+  field(out, "screen_mode", std::to_string(static_cast<int>(pc.display.screen_mode())));
   field(out, "ended", boolean(facts.result.ended));
-  field(out, "exit_status",
-        facts.result.exit_status ? std::to_string(*facts.result.exit_status) : "null");
+  field(out, "exit_status", facts.result.ended ? std::to_string(facts.result.exit_status) : "null");
   field(out, "closed", boolean(facts.result.closed));
   field(out, "waiting_for", json_string(app::to_string(game.waiting_for())));
   field(out, "current_cell", std::to_string(board.current_cell));
   field(out, "cursor",
         "[" + std::to_string(board.cursor.x) + ", " + std::to_string(board.cursor.y) + "]");
   field(out, "letters", json_string(letters));
-  field(out, "direction", json_string(clues.across_mode() ? "across" : "down"));
+  field(out, "direction",
+        json_string(clues.direction == puzzle::Direction::across ? "across" : "down"));
   field(out, "across_index", std::to_string(clues.across_index));
   field(out, "down_index", std::to_string(clues.down_index));
   field(out, "across_number", std::to_string(clues.across_number));
@@ -50,7 +50,7 @@ std::string state_json(const app::Game& game, const RunFacts& facts) {
   field(out, "num_lock", boolean((pc.keyboard.read_lock_flags() & platform::kNumLockBit) != 0));
   field(out, "num_lock_changed", boolean(game.num_lock_changed()));
   field(out, "game_resumed", boolean(game.game_resumed()));
-  field(out, "error_code", std::to_string(pc.files.error_code()));
+  field(out, "error_code", std::to_string(platform::error_number(pc.files.error_code())));
   field(out, "keys_used", std::to_string(facts.keys_used));
   field(out, "keys_total", std::to_string(facts.keys_total), true);
   out << "}\n";

@@ -9,7 +9,7 @@
 namespace vemla::frontends::headless {
 
 struct RunFacts {
-  app::RunResult result;
+  platform::RunResult result;
   std::size_t keys_used = 0;
   std::size_t keys_total = 0;
 };

@@ -5,7 +5,6 @@
 
 #include "app/game.hpp"
 #include "frontends/sdl/window_host.hpp"
-#include "platform/files.hpp"
 #include "platform/pc.hpp"
 
 int main(int /*argc*/, char** /*argv*/) {
@@ -22,18 +21,6 @@ int main(int /*argc*/, char** /*argv*/) {
 
   platform::Pc pc(host, ".");
   app::Game game(pc);
-  app::RunResult result;
-  try {
-    result = game.run();
-  } catch (const platform::UntrappedError& error) {
-    std::cerr << "vemla: " << platform::error_message(error.code) << '\n';
-    return 1;
-  }
-  if (!result.ended) return 0;
-  if (!result.closed) {
-    // The farewell screen stays until the player presses a key or closes the window.
-    host.drop_typed_ahead();
-    host.next_key(pc.display, true);
-  }
-  return result.exit_status.value_or(0);
+  const platform::RunResult result = game.run();
+  return result.ended ? result.exit_status : 0;
 }

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "frontends/cp437.hpp"
 #include "frontends/sdl/key_translation.hpp"
+#include "frontends/shared/cp437.hpp"
+#include "frontends/shared/run_messages.hpp"
 
 namespace vemla::frontends::sdl {
 
@@ -68,11 +70,22 @@ std::string WindowHost::open() {
 
 bool WindowHost::num_lock_at_start() const { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
-std::optional<platform::HostKey> WindowHost::next_key(const platform::Display& screen, bool wait) {
-  if (uploaded_generation_ != screen.generation()) {
-    upload(screen);
-    present();
+void WindowHost::present(const platform::Display& screen) {
+  screen_ = &screen;
+  upload(screen);
+  show();
+}
+
+void WindowHost::ended(const platform::RunResult& result) {
+  if (result.save_failure) {
+    std::cerr << "vemla: " << save_failure_line(*result.save_failure) << '\n';
   }
+  if (!result.ended || result.closed) return;
+  drop_typed_ahead();
+  next_key(true);
+}
+
+std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
   for (;;) {
     if (!pending_.empty()) {
       const platform::HostKey key = pending_.front();
@@ -82,11 +95,11 @@ std::optional<platform::HostKey> WindowHost::next_key(const platform::Display& s
     SDL_Event event;
     if (wait) {
       // Sleeps until the next event; a failed wait can only end the game.
-      if (SDL_WaitEvent(&event) == 0) return platform::HostKey{platform::HostKey::Kind::close, 0};
+      if (SDL_WaitEvent(&event) == 0) return platform::HostKey::close_request();
     } else if (SDL_PollEvent(&event) == 0) {
       return std::nullopt;
     }
-    handle(event, screen);
+    handle(event);
   }
 }
 
@@ -96,7 +109,7 @@ void WindowHost::drop_typed_ahead() {
   pending_.clear();
 }
 
-void WindowHost::handle(const SDL_Event& event, const platform::Display& screen) {
+void WindowHost::handle(const SDL_Event& event) {
   using Kind = platform::HostKey::Kind;
   switch (event.type) {
     case SDL_QUIT:  // the window's close button, SIGINT and SIGTERM
@@ -105,13 +118,13 @@ void WindowHost::handle(const SDL_Event& event, const platform::Display& screen)
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        present();
+        show();
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      upload(screen);
-      present();
+      if (screen_ != nullptr) upload(*screen_);
+      show();
       break;
     case SDL_KEYDOWN: {
       after_keypad_press_ = false;
@@ -152,11 +165,10 @@ void WindowHost::upload(const platform::Display& screen) {
     for (int x = 0; x < kWidth; ++x) row[x] = 0xFF000000U | platform::kPalette[in[x] & 0x0F];
   }
   SDL_UnlockTexture(texture_.get());
-  uploaded_generation_ = screen.generation();
   uploaded_height_ = height;
 }
 
-void WindowHost::present() {
+void WindowHost::show() {
   SDL_Renderer* renderer = renderer_.get();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);

@@ -24,12 +24,11 @@ class WindowHost : public platform::Host {
   // Opens the window; returns "" or what went wrong.
   std::string open();
 
-  std::optional<platform::HostKey> next_key(const platform::Display& screen, bool wait) override;
+  void present(const platform::Display& screen) override;
+  std::optional<platform::HostKey> next_key(bool wait) override;
+  // The farewell screen stays until the player presses a key or closes the window.
+  void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override;
-
-  // Forgets the keys typed ahead, so that the last answer's key repeat does not end the
-  // farewell screen as soon as it appears.
-  void drop_typed_ahead();
 
  private:
   struct SdlDeleter {
@@ -38,16 +37,19 @@ class WindowHost : public platform::Host {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
 
-  void handle(const SDL_Event& event, const platform::Display& screen);
+  // Forgets the keys typed ahead, so that the last answer's key repeat does not end the
+  // farewell screen as soon as it appears.
+  void drop_typed_ahead();
+  void handle(const SDL_Event& event);
   void upload(const platform::Display& screen);
-  void present();
+  void show();
   void toggle_fullscreen();
 
   bool video_ = false;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
-  std::optional<std::uint64_t> uploaded_generation_;
+  const platform::Display* screen_ = nullptr;  // the screen as last presented
   int uploaded_height_ = platform::kScreenHeight;
   std::deque<platform::HostKey> pending_;
   bool after_keypad_press_ = false;

@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "frontends/cp437.hpp"
-#include "frontends/pc_keys.hpp"
+#include "frontends/shared/cp437.hpp"
+#include "frontends/shared/pc_keys.hpp"
 
 namespace vemla::frontends::web {
 

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+
+#include "frontends/shared/run_messages.hpp"
 
 // The page's side, in page.js. The bodies are JavaScript, which the formatter does not know.
 // clang-format off
 EM_JS(void, page_show_screen, (const void* rgba, int width, int height),
       { Module.vemlaPage.showScreen(rgba, width, height); });
 EM_JS(void, page_set_waiting, (int waiting), { Module.vemlaPage.setWaiting(waiting !== 0); });
+EM_JS(void, page_load_progress, (const char* folder, const char* name),
+      { Module.vemlaPage.loadProgress(UTF8ToString(folder), UTF8ToString(name)); });
+EM_JS(void, page_store_progress, (const char* folder, const char* name),
+      { Module.vemlaPage.storeProgress(UTF8ToString(folder), UTF8ToString(name)); });
 // clang-format on
 
 namespace vemla::frontends::web {
@@ -29,8 +36,22 @@ constexpr std::uint32_t rgba(std::uint32_t rgb) {
 
 }  // namespace
 
-std::optional<platform::HostKey> PageHost::next_key(const platform::Display& screen, bool wait) {
-  show(screen);
+PageHost::PageHost(std::string folder, std::string progress_name)
+    : folder_(std::move(folder)), progress_name_(std::move(progress_name)) {}
+
+void PageHost::load_progress() { page_load_progress(folder_.c_str(), progress_name_.c_str()); }
+
+void PageHost::ended(const platform::RunResult& result) {
+  page_store_progress(folder_.c_str(), progress_name_.c_str());
+  if (result.save_failure) {
+    std::fprintf(stderr, "vemla: %s\n", save_failure_line(*result.save_failure).c_str());
+  }
+  // The last answer's key repeat must not end the farewell screen as soon as it appears.
+  pending_.clear();
+  next_key(true);
+}
+
+std::optional<platform::HostKey> PageHost::next_key(bool wait) {
   if (pending_.empty() && wait) {
     page_set_waiting(1);
     while (pending_.empty()) emscripten_sleep(kKeyPollMilliseconds);
@@ -49,9 +70,7 @@ bool PageHost::key_down(const KeyDown& event) {
   return key.has_value();
 }
 
-void PageHost::show(const platform::Display& screen) {
-  if (shown_generation_ == screen.generation()) return;
-  shown_generation_ = screen.generation();
+void PageHost::present(const platform::Display& screen) {
   // The 640x400 text screen sits in the middle of the 640x480 canvas with black above and
   // below, as in the window.
   const std::vector<std::uint8_t> frame = screen.frame();

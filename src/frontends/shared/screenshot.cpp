@@ -1,4 +1,4 @@
-#include "platform/image.hpp"
+#include "frontends/shared/screenshot.hpp"
 
 #include <png.h>
 
@@ -12,7 +12,9 @@
 
 #include "platform/display.hpp"
 
-namespace vemla::platform {
+namespace vemla::frontends {
+
+using platform::kPalette;
 namespace {
 
 struct FileCloser {
@@ -116,4 +118,12 @@ std::string write_png(const std::filesystem::path& path, std::span<const std::ui
   return reason.empty() ? "" : failure(path, reason);
 }
 
-}  // namespace vemla::platform
+std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen) {
+  return write_pgm(path, screen.frame(), platform::kScreenWidth, screen.frame_height());
+}
+
+std::string write_screen_png(const std::filesystem::path& path, const platform::Display& screen) {
+  return write_png(path, screen.frame(), platform::kScreenWidth, screen.frame_height());
+}
+
+}  // namespace vemla::frontends

@@ -1,4 +1,4 @@
-#include "platform/image.hpp"
+#include "frontends/shared/screenshot.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,27 +10,24 @@
 #include <vector>
 
 #include "platform/display.hpp"
+#include "support/temp_folder.hpp"
 
-namespace vemla::platform {
+namespace vemla::frontends {
 namespace {
+
+using platform::Display;
+using platform::kPalette;
+using platform::Point;
 
 class ImageFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vemla_image_test_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testing::TempFolder folder;
+  const std::filesystem::path& dir = folder.path();
 
   static std::string read_all(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-
-  std::filesystem::path dir;
 };
 
 // A screen with a few known pixels.
@@ -63,9 +60,9 @@ TEST_F(ImageFiles, PgmIsTheHeaderAndOneIndexBytePerPixel) {
 
 TEST_F(ImageFiles, TextScreenPgmIs640By400) {
   Display d;
-  d.set_screen_mode(0);
+  d.set_screen_mode(platform::ScreenMode::text);
   d.set_colour(15, 1);
-  d.write_text("\xDB", false);
+  d.write_text("\xDB");
   const auto path = dir / "text.pgm";
   ASSERT_EQ(write_pgm(path, d.frame(), 640, d.frame_height()), "");
   const std::string bytes = read_all(path);
@@ -114,4 +111,4 @@ TEST_F(ImageFiles, FailuresNameTheFileAndTheReason) {
 }
 
 }  // namespace
-}  // namespace vemla::platform
+}  // namespace vemla::frontends

@@ -1,9 +1,9 @@
-#include "frontends/key_script.hpp"
+#include "frontends/shared/key_script.hpp"
 
 #include <cctype>
 #include <span>
 
-#include "frontends/pc_keys.hpp"
+#include "frontends/shared/pc_keys.hpp"
 
 namespace vemla::frontends {
 
