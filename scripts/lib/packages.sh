@@ -51,7 +51,10 @@ vemla_apt_get() {
   local timeout=${VEMLA_APT_LOCK_TIMEOUT:-600} sudo=() start=$SECONDS log status
   [[ $timeout =~ ^[0-9]+$ ]] || { echo "VEMLA_APT_LOCK_TIMEOUT must be a number of seconds" >&2; return 2; }
   if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "not root and no sudo: cannot run apt-get $*" >&2; return 1; }
+    if ! command -v sudo >/dev/null; then
+      echo "not root and no sudo: cannot run apt-get $* (run this as root, or install sudo)" >&2
+      return 1
+    fi
     sudo=(sudo)
   fi
   local -
@@ -95,6 +98,6 @@ need_packages() {
     seen[$item]=1
   done
   echo "$who: installing ${unique[*]}" >&2
-  vemla_apt_get update -qq
+  vemla_apt_get update -qq || return
   vemla_apt_get install -y -qq --no-install-recommends "${unique[@]}"
 }
