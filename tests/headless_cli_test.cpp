@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "puzzle/board.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vemla::testing::kSaveName;
 
 struct Outcome {
   int status = -1;
@@ -57,13 +59,6 @@ std::string json_field(const std::string& json, const std::string& name) {
 // Each test runs the tool in a folder of its own, which is its current directory.
 class HeadlessCli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vemla-cli.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // With a shell prefix such as "ulimit -f 0;" for the run.
   Outcome run(const std::vector<std::string>& arguments, const std::string& prefix = "") {
     std::string command =
@@ -85,7 +80,8 @@ class HeadlessCli : public ::testing::Test {
     return read_file(dir_ / "state.json");
   }
 
-  fs::path dir_;
+  vemla::testing::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(HeadlessCli, WrongOptionsAndKeysExitTwoWithUsage) {
@@ -114,7 +110,7 @@ TEST_F(HeadlessCli, WrongOptionsAndKeysExitTwoWithUsage) {
     EXPECT_EQ(o.status, 2) << shown;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << shown << "said: " << o.err;
     EXPECT_NE(o.err.find("usage: vemla-headless"), std::string::npos) << shown << o.err;
-    EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav")) << shown;
+    EXPECT_FALSE(fs::exists(dir_ / kSaveName)) << shown;
   }
 }
 
@@ -206,7 +202,7 @@ TEST_F(HeadlessCli, FramesFilmEachKeyAskedForAndTheEnd) {
   // The last script ends the game after three keys; the rest are never asked for.
   for (const Case& c : {Case{"", 0}, Case{"xab", 3}, Case{"x{Right}{Esc}nzzz", 4}}) {
     fs::remove_all(dir_ / "film");
-    fs::remove(dir_ / "vemla8.sav");
+    fs::remove(dir_ / kSaveName);
     const Outcome o =
         run({"--keys", c.keys, "--frames", "film/deep", "--frame", "end.pgm", "--state", "s.json"});
     ASSERT_EQ(o.status, 0) << c.keys << ": " << o.err;
@@ -271,7 +267,7 @@ TEST_F(HeadlessCli, StateTellsWhereTheGameStands) {
       {"{Close}", {{"ended", "true"}, {"exit_status", "0"}, {"closed", "true"}}},
   };
   for (const Case& c : cases) {
-    fs::remove(dir_ / "vemla8.sav");
+    fs::remove(dir_ / kSaveName);
     const std::string json = state_after(c.keys);
     for (const auto& [name, value] : c.fields) {
       EXPECT_EQ(json_field(json, name), value) << "--keys " << c.keys << ", field " << name;
@@ -288,17 +284,28 @@ TEST_F(HeadlessCli, StateTellsWhereTheGameStands) {
   EXPECT_EQ(json_field(state_after("x"), "cursor"), "[69, 35]");
 }
 
+// Every letter a cell can hold comes out in the state as itself, and an empty cell as ".".
+TEST_F(HeadlessCli, StateLettersShowEveryLetter) {
+  std::string line(125, '\xFF');
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t k = 0; k < alphabet.size(); ++k) line[k * 4] = alphabet[k];
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << line << "\r\n 1 \r\n";
+  std::string expected(125, '.');
+  for (std::size_t k = 0; k < alphabet.size(); ++k) expected[k * 4] = alphabet[k];
+  EXPECT_EQ(json_field(state_after("xC"), "letters"), "\"" + expected + "\"");
+}
+
 TEST_F(HeadlessCli, QuittingWithYesSavesInTheCurrentDirectory) {
   const Outcome o = run({"--keys", "xq{Esc}y"});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(fs::exists(dir_ / "vemla8.sav"));
+  EXPECT_TRUE(fs::exists(dir_ / kSaveName));
 }
 
 TEST_F(HeadlessCli, AFileSizeLimitFailsTheSaveInsteadOfKillingTheRun) {
   // Nothing can be written, not even the tool's own messages: only the status tells.
   const Outcome o = run({"--keys", "xab{Esc}y "}, "ulimit -f 0;");
   EXPECT_EQ(o.status, 0) << "killed or failed under a file-size limit of 0";
-  EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav"));
+  EXPECT_FALSE(fs::exists(dir_ / kSaveName));
   for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
     const std::string name = e.path().filename().string();
     EXPECT_TRUE(name == "out.txt" || name == "err.txt") << "left behind: " << name;
@@ -350,7 +357,7 @@ TEST_F(HeadlessCli, ExportPuzWritesThePuzzleWithoutPlaying) {
   const std::string puz = read_file(dir_ / "vemla.puz");
   ASSERT_GE(puz.size(), 52U);
   EXPECT_EQ(puz.substr(2, 12), std::string("ACROSS&DOWN\0", 12));
-  EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav")) << "the game ran";
+  EXPECT_FALSE(fs::exists(dir_ / kSaveName)) << "the game ran";
 
   const Outcome unwritable = run({"--export-puz", "missing/vemla.puz"});
   EXPECT_EQ(unwritable.status, 1);
