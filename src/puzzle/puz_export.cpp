@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/utf8_path.hpp"
 #include "puzzle/clues.hpp"
 #include "puzzle/grid.hpp"
 #include "puzzle/solution.hpp"
@@ -137,7 +138,7 @@ std::string write_puz_file(const std::filesystem::path& path) {
   }
   if (!out) {
     const int error = errno;
-    return "cannot write " + path.string() + ": " +
+    return "cannot write " + platform::utf8_string(path) + ": " +
            (error != 0 ? std::strerror(error) : "write failed");
   }
   return "";

@@ -13,9 +13,11 @@
 #include "frontends/headless/options.hpp"
 #include "frontends/headless/script_host.hpp"
 #include "frontends/headless/state_json.hpp"
+#include "frontends/shared/arguments.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/screenshot.hpp"
 #include "platform/pc.hpp"
+#include "platform/utf8_path.hpp"
 #include "puzzle/puz_export.hpp"
 
 namespace {
@@ -32,7 +34,7 @@ std::string write_text_file(const std::filesystem::path& path, std::string_view 
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (out) out.close();
-  if (!out) return "cannot write \"" + path.string() + "\"";
+  if (!out) return "cannot write \"" + platform::utf8_string(path) + "\"";
   return "";
 }
 
@@ -40,7 +42,7 @@ std::string make_frames_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder)) {
-    return "cannot make the frames folder \"" + folder.string() + "\"" +
+    return "cannot make the frames folder \"" + platform::utf8_string(folder) + "\"" +
            (error ? " (" + error.message() + ")" : "");
   }
   return "";
@@ -83,10 +85,13 @@ int run_game(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
   // A file-size limit then fails the write instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> argument_text = frontends::command_line_arguments(argc, argv);
+  const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
   const frontends::headless::ParsedOptions parsed = frontends::headless::parse_options(arguments);
   if (!parsed.error.empty()) {
     report(parsed.error);

@@ -7,6 +7,7 @@
 
 #include "frontends/headless/icon.hpp"
 #include "frontends/shared/key_script.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace vemla::frontends::headless {
 
@@ -107,7 +108,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       if (!add_keys(options, value, false, "--keys", error)) return parsed;
     } else if (name == "--keys-file") {
       std::string text;
-      if (!read_file(std::filesystem::path(value), text)) {
+      if (!read_file(platform::path_from_utf8(value), text)) {
         error = "cannot read the keys file \"" + std::string(value) + "\"";
         return parsed;
       }
@@ -133,7 +134,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
         error = "option " + std::string(name) + " needs a file name";
         return parsed;
       }
-      const std::filesystem::path path(value);
+      const std::filesystem::path path = platform::path_from_utf8(value);
       if (name == "--frame") options.frame = path;
       if (name == "--png") options.png = path;
       if (name == "--frames") options.frames = path;

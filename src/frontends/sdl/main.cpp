@@ -1,21 +1,23 @@
 // vemla: the game in a window.
 #include <csignal>
-#include <iostream>
 #include <string>
 
 #include "app/game.hpp"
+#include "frontends/sdl/report.hpp"
 #include "frontends/sdl/window_host.hpp"
 #include "platform/pc.hpp"
 
 int main(int /*argc*/, char** /*argv*/) {
   using namespace vemla;
+#ifdef SIGXFSZ
   // A file-size limit then fails the save instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
   frontends::sdl::WindowHost host;
   if (const std::string problem = host.open(); !problem.empty()) {
-    std::cerr << "vemla: cannot open a window (" << problem
-              << "); vemla-headless runs the game without one\n";
+    frontends::sdl::report_error("cannot open a window (" + problem +
+                                 "); vemla-headless runs the game without one");
     return 1;
   }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "frontends/sdl/key_translation.hpp"
+#include "frontends/sdl/report.hpp"
 #include "frontends/shared/cp437.hpp"
 #include "frontends/shared/run_messages.hpp"
 
@@ -78,7 +78,8 @@ void WindowHost::present(const platform::Display& screen) {
 
 void WindowHost::ended(const platform::RunResult& result) {
   if (result.save_failure) {
-    std::cerr << "vemla: " << save_failure_line(*result.save_failure) << '\n';
+    // On Windows a box: the window has no console to say it in.
+    report_error(save_failure_line(*result.save_failure));
   }
   if (!result.ended || result.closed) return;
   drop_typed_ahead();
