@@ -30,6 +30,18 @@ vemla_packages_web=(
   emscripten node-acorn python3  # the browser build (emscripten's tools are Python and Node)
   chromium nodejs npm=npm        # the page's end-to-end test
 )
+vemla_packages_windows_build=(
+  build-essential cmake pkg-config libpng-dev unifont    # the headless game that draws the icon
+  libsdl2-dev                                            # names the SDL2 version to build
+  g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64  # the cross compiler, windres, strip
+  dpkg-dev debian-keyring debian-archive-keyring         # apt-get source and its signature check
+  nsis zip                                               # the installer and the zip
+)
+vemla_packages_windows_test=(
+  wine wine64                # the Windows programs, run on Debian
+  xvfb xdotool imagemagick   # their window under a virtual X server
+  unzip
+)
 vemla_packages_bench=(
   libbenchmark-dev valgrind time  # Google Benchmark; instruction counts and peak memory
   xvfb xdotool imagemagick        # the window's idle CPU under a virtual X server
