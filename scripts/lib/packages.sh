@@ -40,7 +40,7 @@ vemla_packages_windows_build=(
 vemla_packages_windows_test=(
   wine wine64                # the Windows programs, run on Debian
   xvfb xdotool imagemagick   # their window under a virtual X server
-  unzip
+  unzip                      # the zip, unpacked as a user would
 )
 vemla_packages_bench=(
   libbenchmark-dev valgrind time  # Google Benchmark; instruction counts and peak memory
