@@ -15,9 +15,10 @@
 # What each command needs, by purpose. Programs that Debian's minimal system lacks are named here
 # even where another package happens to pull them in today.
 vemla_packages_game=(
-  build-essential cmake        # the C++ compiler, make, readelf; the build
-  libsdl2-dev libpng-dev       # the window; the screenshots and icons
-  unifont                      # the text font, converted at build time
+  build-essential cmake                     # the C++ compiler, make, readelf; the build
+  libsdl2-dev libpng-dev                    # the window; the screenshots and icons
+  unifont                                   # the text font, converted at build time
+  pkg-config nlohmann-json3-dev libcairo2-dev  # the exports, which configuring the build looks for
 )
 vemla_packages_test=(
   libgtest-dev libbenchmark-dev                     # the unit tests; the benchmarks built beside them
@@ -25,6 +26,14 @@ vemla_packages_test=(
   clang-format                                      # the format check
   xvfb xdotool imagemagick                          # the window's end-to-end test
   file lintian desktop-file-utils man-db libglib2.0-bin  # the Debian package and its test
+  fonts-dejavu-core poppler-utils                   # the printed page; its tests (pdfinfo, ...)
+)
+vemla_packages_exports_test=(
+  nodejs npm=npm             # the readers, from npm
+  dpkg-dev                   # dpkg-architecture, for the Node.js 18 unpacked beside the build
+  # What Debian's Node.js 18 loads from the system's folders; the rest is its own libraries'.
+  node-acorn node-cjs-module-lexer node-undici
+  libbrotli1 libc-ares2 libicu72 libnghttp2-14 libssl3 libuv1 zlib1g
 )
 vemla_packages_web=(
   emscripten node-acorn python3  # the browser build (emscripten's tools are Python and Node)
@@ -32,6 +41,7 @@ vemla_packages_web=(
 )
 vemla_packages_windows_build=(
   build-essential cmake pkg-config libpng-dev unifont    # the headless game that draws the icon
+  nlohmann-json3-dev libcairo2-dev                       # its exports (the JSON headers serve both)
   libsdl2-dev                                            # names the SDL2 version to build
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64  # the cross compiler, windres, strip
   dpkg-dev debian-keyring debian-archive-keyring         # apt-get source and its signature check

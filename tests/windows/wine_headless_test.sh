@@ -109,6 +109,28 @@ cmp -s "$odd/stale/vemla8.sav" "$odd/linux-stale/vemla8.sav" ||
   fail "the save beside a stale temp file differs from the Linux build's"
 [ -e "$odd/stale/vemla8.sav.tmp" ] && fail "the stale temp file is still there after the save"
 
+# The exports: the .puz and .ipuz of a game in progress, read from a save folder with such a
+# name, are the Linux build's bytes; the PDF, which needs cairo, is refused with a reason.
+for side in exports-windows exports-linux; do
+  mkdir -p "$odd/$side/partie ü"
+  cp "$top/tests/golden/game_in_progress.sav" "$odd/$side/partie ü/vemla8.sav"
+done
+(cd "$odd/exports-windows" && "$here/wine-exe" "$exe" --save-dir "partie ü" \
+  --export-puz "grille é.puz" --export-ipuz "grille é.ipuz") >"$work/exports.out" 2>&1 ||
+  fail "exports: vemla-headless.exe exited $?: $(cat "$work/exports.out")"
+(cd "$odd/exports-linux" && "$native" --save-dir "partie ü" --export-puz "grille é.puz" \
+  --export-ipuz "grille é.ipuz") || fail "the Linux exports failed"
+if diff -r "$odd/exports-windows" "$odd/exports-linux" >"$work/exports.diff"; then
+  echo "ok   .puz and .ipuz exports: the same bytes as the Linux build's"
+else
+  fail "the exports differ from the Linux build's: $(head -c 600 "$work/exports.diff")"
+fi
+message=$(cd "$odd/exports-windows" && "$here/wine-exe" "$exe" --export-pdf "page é.pdf" 2>&1)
+status=$?
+[ "$status" = 1 ] && [[ $message == *"page é.pdf"*"no PDF"* ]] ||
+  fail "--export-pdf exited $status: $message"
+[ -e "$odd/exports-windows/page é.pdf" ] && fail "--export-pdf left a file"
+
 if ((failures)); then
   echo "FAIL: $failures problems with vemla-headless.exe under wine"
   exit 1

@@ -1,14 +1,22 @@
 // vemla-headless: the game without a window, driven by a key script, for tests and automation.
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "app/game.hpp"
+#include "frontends/exports/export_file.hpp"
+#include "frontends/exports/ipuz_file.hpp"
+#include "frontends/exports/print_layout.hpp"
+#include "frontends/exports/print_pdf.hpp"
+#include "frontends/exports/progress_letters.hpp"
+#include "frontends/exports/puz_file.hpp"
 #include "frontends/headless/icon.hpp"
 #include "frontends/headless/options.hpp"
 #include "frontends/headless/script_host.hpp"
@@ -18,7 +26,6 @@
 #include "frontends/shared/screenshot.hpp"
 #include "platform/pc.hpp"
 #include "platform/utf8_path.hpp"
-#include "puzzle/puz_export.hpp"
 
 namespace {
 
@@ -56,7 +63,7 @@ int run_game(const Options& options) {
     }
   }
   frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
-  platform::Pc pc(host, ".");
+  platform::Pc pc(host, options.save_dir);
   app::Game game(pc);
 
   frontends::headless::RunFacts facts;
@@ -78,6 +85,44 @@ int run_game(const Options& options) {
     if (error.empty()) continue;
     report(error);
     status = kExitFileError;
+  }
+  return status;
+}
+
+// Each export the options name, from the same reading of the progress file; the file itself is
+// only read.
+int write_exports(const Options& options) {
+  namespace exports = frontends::exports;
+  const exports::Letters letters = exports::read_progress_letters(options.save_dir);
+  const exports::Letters none{};
+  const std::filesystem::path progress_file = options.save_dir / app::kProgressFileName;
+  int status = 0;
+  const auto write = [&](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (std::string error = exports::write_export_file(path, bytes, progress_file);
+        !error.empty()) {
+      report(error);
+      status = kExitFileError;
+    }
+  };
+  if (options.export_puz) {
+    write(*options.export_puz, exports::build_puz_file(options.blank ? none : letters));
+  }
+  if (options.export_ipuz) {
+    const std::string text = exports::build_ipuz_file(letters, !options.blank);
+    write(*options.export_ipuz, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  }
+  if (options.export_pdf) {
+    const exports::PrintLayout layout = exports::make_print_layout(
+        {options.paper_letter ? exports::Paper::letter : exports::Paper::a4,
+         options.with_progress ? letters : none, options.with_solution});
+    const exports::PdfFile pdf = exports::build_pdf_file(layout);
+    exports::release_print_fonts();
+    if (!pdf.error.empty()) {
+      report("cannot make \"" + platform::utf8_string(*options.export_pdf) + "\": " + pdf.error);
+      status = kExitFileError;
+    } else {
+      write(*options.export_pdf, pdf.bytes);
+    }
   }
   return status;
 }
@@ -111,12 +156,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (options.export_puz) {
-    if (std::string error = puzzle::write_puz_file(*options.export_puz); !error.empty()) {
-      report(error);
-      return kExitFileError;
-    }
-    return 0;
-  }
+  if (options.exports()) return write_exports(options);
   return run_game(options);
 }
