@@ -254,11 +254,18 @@ second_status=$?
   fail "with a launcher's problem vemla said: $(cat "$work/second.out")"
 [ -z "$(ls "$work/game")" ] || fail "with a launcher's problem vemla wrote: $(ls "$work/game")"
 
-# Without a display: one line that names the problem and the headless tool, and status 1.
-message=$(cd "$work/game" && DISPLAY= SDL_VIDEODRIVER=x11 timeout 20 "$window" 2>&1)
-status=$?
-[ "$status" = 1 ] || fail "without a display vemla exited with $status, expected 1"
-[ "$(printf '%s\n' "$message" | wc -l)" = 1 ] && [[ "$message" == *vemla-headless* ]] ||
-  fail "without a display vemla said: $message"
+# Without a display: one line that names the problem and the headless tool, and status 1; also
+# when SDL is left to choose its driver, where it would fall back to drawing off screen.
+# (A runtime folder of its own keeps the Wayland library's own complaint about a missing one out.)
+mkdir -m 700 "$work/runtime"
+for driver in x11 ""; do
+  message=$(cd "$work/game" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" \
+    SDL_VIDEODRIVER="$driver" timeout 20 "$window" 2>&1)
+  status=$?
+  [ "$status" = 1 ] ||
+    fail "without a display (SDL_VIDEODRIVER='$driver') vemla exited with $status, expected 1: $message"
+  [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] && [[ "$message" == *vemla-headless* ]] ||
+    fail "without a display (SDL_VIDEODRIVER='$driver') vemla said: $message"
+done
 
 echo "PASS: the window shows what vemla-headless shows (title, play, clues, solution, prompts, farewell, the saved game continued), saves as it does, ends on a key, SIGINT and SIGTERM, and says in a box what the pictures cannot (a second game, a file it cannot read, no folder)"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,14 @@ std::string WindowHost::open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("no video");
   video_ = true;
+  // Without a display SDL falls back to a driver that draws where nobody sees it, and the game
+  // would wait for keys that never come. Such a driver serves only when asked for by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") &&
+      (asked == nullptr || std::string_view(asked).find(driver) == std::string_view::npos)) {
+    return "no display: SDL found only its " + std::string(driver) + " video driver";
+  }
 
   const int scale = window_scale();
   window_.reset(SDL_CreateWindow("Vemla", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
