@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package: CPack builds it from this build, dpkg -x unpacks it into a scratch root, and
+# The Debian package: CPack builds it from this build, lintian finds nothing wrong with it, its
+# files are laid out and compressed as Debian's are, dpkg -x unpacks it into a scratch root, and
 # what it installed runs from there: the headless game plays and saves, the man page renders, the
 # icons are the logo at their sizes, and the menu entry starts the game in its data folder.
-# Needs cpack, dpkg, man-db, imagemagick, desktop-file-utils and libglib2.0-bin (gio).
+# Needs cpack, dpkg-dev, lintian, man-db, imagemagick, desktop-file-utils and libglib2.0-bin (gio).
 set -u
 
 headless=${1:?usage: deb_package_test.sh VEMLA_HEADLESS [VEMLA]}
@@ -17,7 +18,8 @@ give_up() {
   echo "FAIL: $*"
   exit 1
 }
-for tool in cpack dpkg dpkg-deb man readelf convert desktop-file-validate gio od cmp; do
+for tool in cpack dpkg dpkg-deb dpkg-parsechangelog lintian man readelf convert desktop-file-validate \
+  gio od cmp gzip; do
   command -v "$tool" >/dev/null || give_up "$tool is missing (scripts/setup installs it)"
 done
 
@@ -29,11 +31,32 @@ while [ ! -f "$build/CPackConfig.cmake" ] && [ "$build" != / ]; do build=$(dirna
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+# A builder's strict umask must not reach the package's permissions.
+(umask 077 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
   give_up "cpack failed: $(cat "$work/cpack.log")"
 debs=("$work"/pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || give_up "cpack made no single .deb: ${debs[*]}"
 deb=${debs[0]}
+
+# --- Lintian: no error, no warning, and every override still needed -----------------------------
+# The overrides are the package's own file, usr/share/lintian/overrides/vemla, each with its reason.
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 ||
+  fail "lintian found errors or warnings: $(grep -v 'root privileges' "$work/lintian.txt")"
+if grep -E 'unused-override|mismatched-override' "$work/lintian.txt"; then
+  fail "an override in packaging/lintian-overrides no longer matches a finding"
+fi
+
+# --- Permissions and owners: root's, directories 755, programs 755 in /usr/games, the rest 644 ---
+while read -r mode owner path link; do
+  case $mode in
+    d*) wanted=drwxr-xr-x ;;
+    l*) wanted=lrwxrwxrwx ;;
+    *) [[ $path == ./usr/games/* ]] && wanted=-rwxr-xr-x || wanted=-rw-r--r-- ;;
+  esac
+  [ "$mode" = "$wanted" ] || fail "$path has mode $mode, not $wanted"
+  [ "$owner" = root/root ] || fail "$path belongs to $owner, not root/root"
+  [[ $path == ./usr/bin/* ]] && fail "$path: the programs go in /usr/games, as Debian's games do"
+done < <(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6, $8 }')
 
 # --- The package's dependencies -----------------------------------------------------------------
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -49,21 +72,25 @@ root=$work/root
 usr=$root/usr
 
 expected_files=(
-  bin/vemla-headless
-  share/man/man6/vemla.6
-  share/man/man6/vemla-headless.6
+  games/vemla-headless
+  share/man/man6/vemla.6.gz
+  share/man/man6/vemla-headless.6.gz
+  share/man/man6/vemla-launcher.6.gz
+  share/doc/vemla/copyright
+  share/doc/vemla/changelog.Debian.gz
+  share/lintian/overrides/vemla
   share/icons/hicolor/48x48/apps/vemla.png
   share/icons/hicolor/64x64/apps/vemla.png
   share/icons/hicolor/128x128/apps/vemla.png
   share/icons/hicolor/256x256/apps/vemla.png
 )
-[ -n "$window" ] && expected_files+=(bin/vemla share/applications/vemla.desktop)
+[ -n "$window" ] && expected_files+=(games/vemla games/vemla-launcher share/applications/vemla.desktop)
 for file in "${expected_files[@]}"; do
   [ -f "$usr/$file" ] || fail "the package does not install /usr/$file"
 done
 
 # The headless tool needs no window system.
-if readelf -d "$usr/bin/vemla-headless" | grep -i 'NEEDED.*SDL'; then
+if readelf -d "$usr/games/vemla-headless" | grep -i 'NEEDED.*SDL'; then
   fail "vemla-headless links SDL"
 fi
 
@@ -72,12 +99,12 @@ state_field() {  # prints the JSON value of field $2 in file $1
   sed -n "s/^ *\"$2\": \(.*\),\{0,1\}$/\1/p" "$1" | sed 's/,$//'
 }
 mkdir -p "$work/play"
-(cd "$work/play" && "$usr/bin/vemla-headless" --keys 'x' --state start.json) ||
+(cd "$work/play" && "$usr/games/vemla-headless" --keys 'x' --state start.json) ||
   fail "the installed vemla-headless failed on the keys 'x'"
 [ "$(state_field "$work/play/start.json" waiting_for)" = '"play"' ] ||
   fail "after the keys 'x' the game waits for $(state_field "$work/play/start.json" waiting_for), not \"play\""
 
-(cd "$work/play" && "$usr/bin/vemla-headless" --keys 'xA{Right}B{Esc}y' --state end.json) ||
+(cd "$work/play" && "$usr/games/vemla-headless" --keys 'xA{Right}B{Esc}y' --state end.json) ||
   fail "the installed vemla-headless failed on the keys 'xA{Right}B{Esc}y'"
 [ "$(state_field "$work/play/end.json" waiting_for)" = '"farewell"' ] ||
   fail "after 'xA{Right}B{Esc}y' the game waits for $(state_field "$work/play/end.json" waiting_for)"
@@ -90,19 +117,51 @@ mkdir -p "$work/play"
 cmp "$work/expected.sav" "$work/play/vemla8.sav" ||
   fail "the progress file after 'xA{Right}B{Esc}y' differs: $(od -An -c "$work/play/vemla8.sav" | head -3)"
 
+# --- Compressed as Debian wants: gzip -9 (the XFL byte 2), without a name or time in the header --
+for file in share/man/man6/vemla.6.gz share/doc/vemla/changelog.Debian.gz; do
+  [ -f "$usr/$file" ] || continue
+  read -r -a header < <(od -An -tx1 -N10 "$usr/$file")
+  [ "${header[0]}${header[1]}" = 1f8b ] || fail "/usr/$file is not gzip: ${header[*]}"
+  ((0x${header[3]} & 0x08)) && fail "/usr/$file keeps the file's name (gzip without -n)"
+  [ "${header[4]}${header[5]}${header[6]}${header[7]}" = 00000000 ] ||
+    fail "/usr/$file keeps a time stamp (gzip without -n): ${header[*]}"
+  [ "${header[8]}" = 02 ] || fail "/usr/$file is not compressed with -9 (XFL ${header[8]})"
+done
+[ -L "$usr/share/man/man6/vemla-headless.6.gz" ] ||
+  fail "man6/vemla-headless.6.gz is not a link to the vemla page"
+
+# --- The changelog's latest entry is this version, and the copyright file is machine-readable ----
+if [ -f "$usr/share/doc/vemla/changelog.Debian.gz" ]; then
+  gzip -dc "$usr/share/doc/vemla/changelog.Debian.gz" >"$work/changelog"
+  logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
+  [ "$logged" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "changelog.Debian's latest entry is $logged, the package $(dpkg-deb -f "$deb" Version)"
+fi
+copyright=$usr/share/doc/vemla/copyright
+if [ -f "$copyright" ]; then
+  head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file does not start with the machine-readable Format line"
+  # Every licence that a Files paragraph names has its text in a stand-alone paragraph.
+  for license in $(awk '/^Files:/ { files = 1 } /^$/ { files = 0 } files && /^License:/ { print $2 }' "$copyright" | sort -u); do
+    awk -v l="$license" '/^$/ { p = 0 } /^Files:/ { p = 1 } !p && $0 == "License: " l { found = 1 } END { exit !found }' "$copyright" ||
+      fail "the copyright file names the licence $license but has no paragraph with its text"
+  done
+  grep -q 'GNU Unifont' "$copyright" || fail "the copyright file does not name the font's source"
+fi
+
 # --- The man page -----------------------------------------------------------------------------
-MANWIDTH=100 man --warnings -l "$usr/share/man/man6/vemla.6" >"$work/man.txt" 2>"$work/man.err" ||
-  fail "man -l failed on vemla.6: $(cat "$work/man.err")"
-[ -s "$work/man.err" ] && fail "man -l warns on vemla.6: $(cat "$work/man.err")"
+MANWIDTH=100 man --warnings -l "$usr/share/man/man6/vemla.6.gz" >"$work/man.txt" 2>"$work/man.err" ||
+  fail "man -l failed on vemla.6.gz: $(cat "$work/man.err")"
+[ -s "$work/man.err" ] && fail "man -l warns on vemla.6.gz: $(cat "$work/man.err")"
 for text in 'VEMLA(6)' 'vemla8.sav' 'XDG_DATA_HOME' '.local/share/vemla' 'Esc' 'Want To Save?'; do
   grep -qF -- "$text" "$work/man.txt" || fail "the rendered man page does not mention $text"
 done
 # Every option that vemla-headless --help names is in the page.
-for option in $("$usr/bin/vemla-headless" --help | grep -oE -- '--[a-z-]+' | sort -u); do
+for option in $("$usr/games/vemla-headless" --help | grep -oE -- '--[a-z-]+' | sort -u); do
   grep -qF -- "$option" "$work/man.txt" || fail "the man page lacks vemla-headless's $option"
 done
-(cd "$usr/share/man" && MANWIDTH=100 man -l man6/vemla-headless.6 2>&1) | grep -q 'HEADLESS OPTIONS' ||
-  fail "man6/vemla-headless.6 does not show the vemla page"
+(cd "$usr/share/man" && MANWIDTH=100 man -l man6/vemla-headless.6.gz 2>&1) | grep -q 'HEADLESS OPTIONS' ||
+  fail "man6/vemla-headless.6.gz does not show the vemla page"
 
 # --- The icons: the red logo shape centred on grey, at the size in the folder's name -----------
 for size in 48 64 128 256; do
@@ -131,29 +190,65 @@ if [ -n "$window" ] && [ -f "$entry" ]; then
     fail "desktop-file-validate: $(cat "$work/validate.txt")"
   grep -qx 'Icon=vemla' "$entry" || fail "the menu entry's icon is not vemla"
   grep -q '^Categories=Game;' "$entry" || fail "the menu entry is not in Game"
-  # A stand-in vemla notes where it was started; gio reads the entry as a desktop does.
-  mkdir -p "$work/fake-bin" "$work/home"
-  printf '#!/bin/sh\npwd >"$HOME/started-in"\n' >"$work/fake-bin/vemla"
-  chmod +x "$work/fake-bin/vemla"
-  launch() {  # $1: XDG_DATA_HOME, or "-" for unset; prints the folder the game started in
-    rm -f "$work/home/started-in"
-    if [ "$1" = - ]; then
-      env -u XDG_DATA_HOME HOME="$work/home" PATH="$work/fake-bin:$PATH" gio launch "$entry"
-    else
-      env XDG_DATA_HOME="$1" HOME="$work/home" PATH="$work/fake-bin:$PATH" gio launch "$entry"
-    fi
+  # It names the launcher by the path the package puts it at.
+  grep -qx 'TryExec=/usr/games/vemla-launcher' "$entry" ||
+    fail "the menu entry's TryExec is not /usr/games/vemla-launcher"
+  grep -qx 'Exec=/usr/games/vemla-launcher' "$entry" ||
+    fail "the menu entry's Exec is not /usr/games/vemla-launcher"
+  # A stand-in vemla beside a copy of the installed launcher notes where it was started and what
+  # it was told; gio reads the entry, pointed at that copy, as a desktop does.
+  mkdir -p "$work/fake-games" "$work/home" "$work/elsewhere"
+  cp "$usr/games/vemla-launcher" "$work/fake-games/vemla-launcher"
+  printf '#!/bin/sh\npwd >"%s/started-in"\nprintf %%s "$VEMLA_LAUNCH_PROBLEM" >"%s/told"\n' \
+    "$work" "$work" >"$work/fake-games/vemla"
+  chmod +x "$work/fake-games/vemla"
+  sed "s|/usr/games/vemla-launcher|$work/fake-games/vemla-launcher|g" "$entry" >"$work/vemla.desktop"
+  entry=$work/vemla.desktop
+  launch() {  # $@: env arguments for the entry (NAME=VALUE, -u NAME); prints the folder and what
+    # the game was told, "folder|told"
+    rm -f "$work/started-in" "$work/told"
+    (cd "$work/elsewhere" && env -u XDG_DATA_HOME -u VEMLA_LAUNCH_PROBLEM HOME="$work/home" \
+      env "$@" gio launch "$entry" 2>"$work/launch.err")
     for _ in $(seq 50); do
-      [ -s "$work/home/started-in" ] && break
+      [ -e "$work/told" ] && break
       sleep 0.1
     done
-    cat "$work/home/started-in" 2>/dev/null
+    printf '%s|%s' "$(cat "$work/started-in" 2>/dev/null)" "$(cat "$work/told" 2>/dev/null)"
   }
-  started=$(launch -)
-  [ "$started" = "$work/home/.local/share/vemla" ] ||
-    fail "with XDG_DATA_HOME unset the menu entry started the game in '$started'"
-  started=$(launch "$work/data home")
-  [ "$started" = "$work/data home/vemla" ] ||
-    fail "with XDG_DATA_HOME='$work/data home' the menu entry started the game in '$started'"
+  # Each case: the folder the game must start in, or "told:TEXT" for a game that must be told a
+  # problem holding TEXT instead; then the entry's environment.
+  expect_launch() {
+    local want=$1 found
+    shift
+    found=$(launch "$@")
+    if [[ "$want" == told:* ]]; then
+      [[ "${found#*|}" == *"${want#told:}"* ]] ||
+        fail "with $* the game was not told '${want#told:}' (started in '${found%%|*}', told '${found#*|}')"
+    else
+      [ "$found" = "$want|" ] ||
+        fail "with $* the menu entry started the game in '${found%%|*}' (told '${found#*|}'), not '$want'"
+    fi
+  }
+  expect_launch "$work/home/.local/share/vemla" HOME="$work/home"
+  expect_launch "$work/data home/vemla" XDG_DATA_HOME="$work/data home"
+  # A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say; so is one that
+  # looks like an option.
+  expect_launch "$work/home/.local/share/vemla" XDG_DATA_HOME=relative/data
+  expect_launch "$work/home/.local/share/vemla" XDG_DATA_HOME=-v
+  [ -e "$work/elsewhere/relative" ] && fail "a relative XDG_DATA_HOME made a folder where gio ran"
+  expect_launch "$work/data/vemla" -u HOME XDG_DATA_HOME="$work/data"
+  # With neither, nothing is made anywhere (as root, / would take it), and the game says why.
+  had_root_folder=$([ -e /.local/share/vemla ] && echo yes)
+  expect_launch "told:neither XDG_DATA_HOME nor HOME" -u HOME
+  expect_launch "told:neither XDG_DATA_HOME nor HOME" HOME=
+  expect_launch "told:neither XDG_DATA_HOME nor HOME" HOME=relative XDG_DATA_HOME=relative
+  [ -z "$had_root_folder" ] && [ -e /.local/share/vemla ] &&
+    fail "with HOME unset the menu entry made /.local/share/vemla"
+  grep -q 'vemla-launcher: neither XDG_DATA_HOME nor HOME' "$work/launch.err" ||
+    fail "the launcher said nothing on standard error: $(cat "$work/launch.err")"
+  # A folder that cannot be made is said too.
+  touch "$work/plain-file"
+  expect_launch "told:cannot use the folder $work/plain-file/vemla" XDG_DATA_HOME="$work/plain-file"
 fi
 
 if ((failures > 0)); then

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -368,7 +372,9 @@ TEST_F(FilesTest, ASaveKilledBeforeItsCloseLeavesTheOldFileAndTheNextSaveWorks) 
   EXPECT_EQ(report, "0 0 0") << report;
   EXPECT_EQ(get(kSave), old_file) << show(get(kSave));
 
+  // The next game claims the file first, which clears the unfinished file the killed one left.
   ArmedFiles files(dir_);
+  EXPECT_EQ(files.claim(kSave).lock, os::FileLock::State::held);
   ASSERT_EQ(files.open_for_writing(kSave), kOk) << files.system_reason();
   EXPECT_EQ(files.write_integer(4), kOk);
   EXPECT_EQ(files.close(), kOk);
@@ -391,6 +397,271 @@ TEST_F(FilesTest, ErrorMessagesOfTheSystemFailures) {
   EXPECT_EQ(error_message(ErrorCode::file_already_open), "File already open");
   EXPECT_EQ(error_message(ErrorCode::permission_denied), "Permission denied");
   EXPECT_EQ(error_message(ErrorCode::bad_file_mode), "Bad file mode");
+}
+// --- Files of any size ------------------------------------------------------------------------
+
+// A step reads at most kLongestLine bytes: a longer line is cut there and the file then reads as
+// ended, so that no file, however large, takes more than a few small reads.
+TEST_F(FilesTest, ALineLongerThanTheLongestIsCutAndTheFileEndsThere) {
+  ASSERT_EQ(kLongestLine, 512U);
+  const std::string longest(512, 'L');
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string line;  // what read_line gives
+    ErrorCode integer_code;
+    int integer;  // what read_integer gives next, when it succeeds
+  };
+  const Case cases[] = {
+      {"a line of the longest length reads whole", longest + "\r\n 7 \r\n", longest, kOk, 7},
+      {"one byte more and the rest is not read", longest + "M\r\n 7 \r\n", longest,
+       ErrorCode::past_end_of_file, 0},
+      {"no line end at all", std::string(5000, 'L'), longest, ErrorCode::past_end_of_file, 0},
+      {"blanks before the number count", "A\r\n" + std::string(600, ' ') + "7 \r\n", "A",
+       ErrorCode::past_end_of_file, 0},
+      {"line ends before the number count", "A\r\n" + std::string(600, '\n') + "7", "A",
+       ErrorCode::past_end_of_file, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("f.txt", c.content);
+    ArmedFiles files(dir_);
+    ASSERT_EQ(files.open_for_reading("f.txt"), kOk);
+    std::string line;
+    EXPECT_EQ(files.read_line(line), kOk);
+    EXPECT_EQ(line, c.line) << line.size() << " bytes";
+    int value = 999;
+    EXPECT_EQ(files.read_integer(value), c.integer_code);
+    if (c.integer_code == kOk) {
+      EXPECT_EQ(value, c.integer);
+    }
+    EXPECT_EQ(files.close(), kOk);
+  }
+  // Blanks after a number count too: the number is read, and nothing after it.
+  put("n.txt", " 7" + std::string(600, ' ') + "8");
+  ArmedFiles files(dir_);
+  ASSERT_EQ(files.open_for_reading("n.txt"), kOk);
+  int value = 0;
+  EXPECT_EQ(files.read_integer(value), kOk);
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(files.read_integer(value), ErrorCode::past_end_of_file);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The pages of memory the process has mapped, from /proc: its address space.
+rlim_t address_space_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+#endif
+
+TEST_F(FilesTest, AHugeFileIsReadInSmallMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
+#else
+  // 2 GiB without a line end, sparse: a whole read would need 2 GiB of memory.
+  { std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << "HUGE"; }
+  fs::resize_file(dir_ / "vemla8.sav", std::uintmax_t{2} << 30);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // The memory it has now and 16 MiB more, for everything the read may take.
+    const rlim_t limit = address_space_bytes() + (rlim_t{16} << 20);
+    const rlimit address_space{limit, limit};
+    ::setrlimit(RLIMIT_AS, &address_space);
+    // The child leaves by _exit whatever happens, so that nothing of the test runs twice.
+    try {
+      Files files(dir_);
+      files.arm_error_trap();
+      std::string line;
+      int cursor = 0;
+      if (files.open_for_reading("vemla8.sav") != kOk) ::_exit(2);
+      if (files.read_line(line) != kOk || line.size() != kLongestLine) ::_exit(3);
+      if (files.read_integer(cursor) != ErrorCode::past_end_of_file) ::_exit(4);
+      files.close();
+    } catch (const std::bad_alloc&) {
+      ::_exit(5);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "the read of a 2 GiB file ended with signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                 << " under a memory limit";
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: open, 3: line, 4: integer, 5: out of memory";
+  }
+#endif
+}
+
+// --- A file that is there but cannot be read ------------------------------------------------
+
+// Runs body as a user who may not read what root keeps to itself; as another user, as it is.
+int as_nobody(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(98);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// A file that may hold a game and cannot be read is told apart from no file: the one must not be
+// saved over, the other may. A directory, a device or a pipe holds no game, and is no such file.
+TEST_F(FilesTest, AFileThatIsThereButCannotBeReadIsToldApartFromNoFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;  // part of the reason when it is a file that cannot be read, else null
+    bool as_another_user = false;  // read by someone who is not root, not the file's owner
+  };
+  const Case cases[] = {
+      {"no file", [](const fs::path&) {}, nullptr},
+      {"a readable file", [](const fs::path& p) { std::ofstream(p) << "A\r\n 1 \r\n"; }, nullptr},
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }, nullptr},
+      {"a named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0666); }, nullptr},
+      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+       nullptr},
+      {"a link to nothing", [](const fs::path& p) { fs::create_symlink("gone", p); }, nullptr},
+      {"a file only its owner may write",
+       [](const fs::path& p) {
+         std::ofstream(p) << "A\r\n 1 \r\n";
+         fs::permissions(p, fs::perms::owner_write);
+       },
+       "Permission denied", true},
+      // Reading a process's memory at address 0 fails: a read error after a good open.
+      {"a file whose reads fail",
+       [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); }, "Input/output error"},
+      {"a loop of links", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+       "Too many levels of symbolic links"},
+  };
+  fs::permissions(dir_, fs::perms::all);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ / "vemla8.sav");
+    c.make(dir_ / "vemla8.sav");
+    // As the restore reads it: 1 when the file counts as unreadable, 2 when its reason fits, 4
+    // when the claim before the game said the same.
+    auto read_it = [&] {
+      Files files(dir_);
+      const Files::Claim claim = files.claim("vemla8.sav");
+      files.arm_error_trap();
+      std::string line;
+      files.open_for_reading("vemla8.sav");
+      files.read_line(line);
+      files.close();
+      const bool unreadable = files.unreadable().has_value();
+      const bool reason_fits = unreadable && c.reason != nullptr &&
+                               files.unreadable()->reason.find(c.reason) != std::string::npos;
+      const bool claim_agrees =
+          claim.unreadable.has_value() == unreadable &&
+          (!unreadable || claim.unreadable->reason == files.unreadable()->reason);
+      return (unreadable ? 1 : 0) | (reason_fits ? 2 : 0) | (claim_agrees ? 4 : 0);
+    };
+    const int found = c.as_another_user ? as_nobody(read_it) : read_it();
+    EXPECT_EQ(found, c.reason != nullptr ? 7 : 4)
+        << "1: unreadable, 2: its reason names " << (c.reason ? c.reason : "-")
+        << ", 4: the claim agrees";
+  }
+}
+
+// --- One game per progress file --------------------------------------------------------------
+
+using LockState = os::FileLock::State;
+
+TEST_F(FilesTest, OneGameAtATimeClaimsAProgressFile) {
+  auto first = std::make_unique<Files>(dir_);
+  EXPECT_EQ(first->claim("vemla8.sav").lock, LockState::held);
+  Files second(dir_);
+  EXPECT_EQ(second.claim("vemla8.sav").lock, LockState::busy);
+  // A game in another folder has a progress file of its own.
+  const fs::path other = dir_ / "other";
+  fs::create_directory(other);
+  Files elsewhere(other);
+  EXPECT_EQ(elsewhere.claim("vemla8.sav").lock, LockState::held);
+  // The claim leaves nothing on disk, and goes with the game.
+  EXPECT_EQ(listing(), std::set<std::string>{"other"});
+  first.reset();
+  EXPECT_EQ(second.claim("vemla8.sav").lock, LockState::held);
+}
+
+// Held, the claim clears the unfinished new files of killed saves of the same file, and nothing
+// else: not the player's own files beside it, not a folder, not another file's.
+TEST_F(FilesTest, AClaimClearsWhatKilledSavesLeftAndNothingElse) {
+  const std::set<std::string> kept{"vemla8.sav",         "vemla8.sav.backup",    "vemla8.sav~",
+                                   "vemla8.sav.Ab1.tmp", "other.sav.Ab12Cd.tmp", "vemla8.sav.old"};
+  for (const std::string& name : kept) put(name, "the player's");
+  fs::create_directory(dir_ / "vemla8.sav.Zz99zz.tmp");
+  put("vemla8.sav.Ab12Cd.tmp", "torn");  // a killed save's new file
+  put("vemla8.sav.tmp", "torn");         // the one earlier builds wrote
+  Files files(dir_);
+  ASSERT_EQ(files.claim(kSave).lock, LockState::held);
+  std::set<std::string> expected = kept;
+  expected.insert("vemla8.sav.Zz99zz.tmp");
+  EXPECT_EQ(listing(), expected);
+  EXPECT_EQ(get("vemla8.sav.backup"), "the player's");
+}
+
+TEST_F(FilesTest, AKilledGamesClaimIsFreeAtOnce) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    Files files(dir_);
+    const char held = files.claim("vemla8.sav").lock == LockState::held ? 'h' : 'x';
+    if (::write(ready[1], &held, 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(held, 'h');
+  Files files(dir_);
+  EXPECT_EQ(files.claim("vemla8.sav").lock, LockState::busy);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(files.claim("vemla8.sav").lock, LockState::held);
+}
+
+// A progress file that is a link is the file it leads to: a game started in the link's folder
+// and one started in the target's folder are two games on one file.
+TEST_F(FilesTest, AClaimGoesPastLinks) {
+  const fs::path game = dir_ / "game";
+  const fs::path synced = dir_ / "synced";
+  fs::create_directory(game);
+  fs::create_directory(synced);
+  fs::create_symlink("../synced/vemla8.sav", game / "vemla8.sav");
+  Files through_link(game);
+  EXPECT_EQ(through_link.claim("vemla8.sav").lock, LockState::held);
+  Files in_target_folder(synced);
+  EXPECT_EQ(in_target_folder.claim("vemla8.sav").lock, LockState::busy);
+}
+
+// A folder the player may write in but not list: no claim can be made there, and the game still
+// plays and saves.
+TEST_F(FilesTest, WhereNoClaimCanBeMadeTheGameStillSaves) {
+  if (::geteuid() != 0 && ::access(dir_.c_str(), W_OK) != 0) GTEST_SKIP();
+  fs::permissions(dir_, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                            fs::perms::group_exec | fs::perms::others_write |
+                            fs::perms::others_exec);
+  const int found = as_nobody([&] {
+    Files files(dir_);
+    const Files::Claim claim = files.claim("vemla8.sav");
+    files.arm_error_trap();
+    const bool saved = files.open_for_writing("vemla8.sav") == kOk &&
+                       files.write_integer(5) == kOk && files.close() == kOk;
+    return (claim.lock == LockState::unavailable ? 1 : 0) |
+           (claim.lock_reason == "Permission denied" ? 2 : 0) | (saved ? 4 : 0);
+  });
+  fs::permissions(dir_, fs::perms::all);
+  EXPECT_EQ(found, 7) << "1: no claim could be made, 2: it says why, 4: the save worked";
+  EXPECT_EQ(get("vemla8.sav"), " 5 \r\n");
 }
 
 }  // namespace

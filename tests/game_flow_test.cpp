@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,6 +248,48 @@ TEST_F(GameFlow, AFailedSaveIsToldAndKeepsTheOldFile) {
   EXPECT_EQ(run.result.save_failure->reason, "Is a directory");
   ASSERT_TRUE(run.host.result().has_value());
   EXPECT_TRUE(run.host.result()->save_failure.has_value());
+}
+
+// A progress file that is there but cannot be read may hold a game the player wants: the game
+// starts as it would without it (the same pictures), never saves over it, and saves beside it.
+TEST_F(GameFlow, AFileThatCannotBeReadIsKeptAndTheGameIsSavedBesideIt) {
+  // Reads of a process's memory at address 0 fail: a file that opens and cannot be read.
+  fs::create_symlink("/proc/self/mem", dir / kSaveName);
+  const testing::TempFolder empty;
+  GameRun without_file(empty.path());
+  without_file.type("xAB").play();
+  GameRun unreadable(dir);
+  unreadable.type("xAB").play();
+  EXPECT_EQ(unreadable.pc.display.frame(), without_file.pc.display.frame());
+  EXPECT_EQ(unreadable.game.waiting_for(), WaitingFor::play) << "a question was asked";
+
+  GameRun declined(dir);
+  declined.type("xAB\x1bn").play();
+  EXPECT_TRUE(declined.result.ended);
+  EXPECT_FALSE(declined.result.saved_beside.has_value());
+  EXPECT_EQ(folder.listing(), std::set<std::string>{kSaveName});
+
+  GameRun saved(dir);
+  saved.type("xAB\x1by").play();
+  ASSERT_TRUE(saved.result.ended);
+  EXPECT_FALSE(saved.result.save_failure.has_value());
+  EXPECT_EQ(saved.game.waiting_for(), WaitingFor::farewell) << "Not Saved! was shown";
+  ASSERT_TRUE(saved.result.saved_beside.has_value());
+  const RunResult::SavedBeside& beside = *saved.result.saved_beside;
+  EXPECT_EQ(beside.unreadable_name, kSaveName);
+  EXPECT_EQ(beside.reason, "Input/output error");
+  // vemla8-YYYYMMDD-HHMMSS.sav, beside the link that is left as it was.
+  EXPECT_EQ(beside.file_name.size(), std::string("vemla8-20250601-142233.sav").size())
+      << beside.file_name;
+  EXPECT_TRUE(beside.file_name.starts_with("vemla8-") && beside.file_name.ends_with(".sav"))
+      << beside.file_name;
+  EXPECT_EQ(folder.listing(), (std::set<std::string>{kSaveName, beside.file_name}));
+  EXPECT_EQ(fs::read_symlink(dir / kSaveName), "/proc/self/mem");
+  // A then B typed in cell 1: B replaced A.
+  const std::string expected = "B" + std::string(124, '\xFF') + "\r\n 1 \r\n";
+  EXPECT_EQ(folder.get(beside.file_name), expected);
+  ASSERT_TRUE(saved.host.result().has_value());
+  EXPECT_TRUE(saved.host.result()->saved_beside.has_value()) << "the front end was not told";
 }
 
 TEST_F(GameFlow, TheSolutionPanelLeavesTheScreenAsItWas) {

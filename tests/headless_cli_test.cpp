@@ -1,16 +1,20 @@
 // vemla-headless as a script or a test drives it: its options, its errors and its output files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/os_file.hpp"
 #include "puzzle/board.hpp"
 #include "support/temp_folder.hpp"
 
@@ -462,6 +466,236 @@ TEST_F(HeadlessCli, EveryExportNamesTheFileItCannotWriteAndLeavesTheProgressFile
   EXPECT_TRUE(fs::exists(dir_ / "ok.ipuz"));
   EXPECT_EQ(read_file(dir_ / kSaveName), saved);
   EXPECT_EQ(fs::last_write_time(dir_ / kSaveName), modified);
+}
+
+// --- The progress file and the outputs, as a careless user or an attacker leaves them -----------
+
+// The progress file the game writes for a grid with letter in cell 1 and the cursor there.
+std::string saved_file(char letter) {
+  return std::string(1, letter) + std::string(124, '\xFF') + "\r\n 1 \r\n";
+}
+
+// The names in a folder, sorted, out.txt and err.txt left out.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name != "out.txt" && name != "err.txt") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A game already playing with the folder's progress file (held here, as that game would): the
+// second says so in one line and leaves without touching anything.
+TEST_F(HeadlessCli, ASecondGameOnTheSameProgressFileLeavesAtOnce) {
+  std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << saved_file('O');
+  {
+    vemla::platform::os::FileLock first_game;
+    ASSERT_EQ(first_game.acquire(dir_ / "vemla8.sav"), vemla::platform::os::FileLock::State::held);
+    const Outcome o = run({"--keys", "xR{Esc}y", "--state", "state.json", "--frames", "film"});
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(o.err,
+              "vemla-headless: another game is playing with vemla8.sav in this folder; finish "
+              "that one first\n");
+    EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved_file('O'));
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"vemla8.sav"});
+  }
+  {
+    // The same through --save-dir, which the line names.
+    fs::create_directory(dir_ / "saves");
+    vemla::platform::os::FileLock first_game;
+    ASSERT_EQ(first_game.acquire(dir_ / "saves" / "vemla8.sav"),
+              vemla::platform::os::FileLock::State::held);
+    const Outcome o = run({"--save-dir", "saves", "--keys", "xA{Esc}y"});
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_EQ(o.err,
+              "vemla-headless: another game is playing with vemla8.sav in saves; finish that one "
+              "first\n");
+    EXPECT_TRUE(fs::is_empty(dir_ / "saves"));
+    fs::remove(dir_ / "saves");
+  }
+  // Once that game is over, the next one plays.
+  const Outcome o = run({"--keys", "xRN{Esc}y"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved_file('N'));
+}
+
+// The shell prefix that runs the tool as a user other than the files' owner, when the test runs
+// as root; a file of mode 0200 cannot be read by either.
+std::string as_other_user() {
+  return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+}
+
+// A progress file that is there and cannot be read is said at the start, never saved over, and
+// the game goes beside it; the pictures are those of a game without a file.
+TEST_F(HeadlessCli, AProgressFileThatCannotBeReadIsKeptAndTheGameSavedBesideIt) {
+  fs::permissions(dir_, fs::perms::all);
+  const fs::path fresh = dir_ / "fresh";
+  fs::create_directory(fresh);
+  fs::permissions(fresh, fs::perms::all);
+  std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << saved_file('O');
+  fs::permissions(dir_ / "vemla8.sav", fs::perms::owner_write);
+
+  const Outcome o = run({"--keys", "xA{Esc}y", "--frames", "film"}, as_other_user());
+  EXPECT_EQ(o.status, 0) << o.err;
+  fs::permissions(dir_ / "vemla8.sav", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved_file('O')) << "the unreadable file changed";
+  std::vector<std::string> names = names_in(dir_);
+  ASSERT_EQ(names.size(), 4U) << o.err;  // film, fresh, vemla8-YYYYMMDD-HHMMSS.sav, vemla8.sav
+  const std::string beside = names[2];
+  EXPECT_TRUE(beside.starts_with("vemla8-2") && beside.ends_with(".sav") && beside.size() == 26)
+      << beside;
+  EXPECT_EQ(read_file(dir_ / beside), saved_file('A'));
+  const std::string start_line =
+      "vemla-headless: vemla8.sav cannot be read (Permission denied): the game starts without it "
+      "and leaves it as it is; a save goes to a new file beside it\n";
+  const std::string end_line = "vemla-headless: the game was saved to " + beside +
+                               ", beside vemla8.sav, which could not be read (Permission denied)\n";
+  EXPECT_EQ(o.err, start_line + end_line);
+
+  // The same keys where there is no file: the same frames, one for one.
+  const std::string command = "cd " + shell_quoted(fresh.string()) + " && " + as_other_user() +
+                              " " + VEMLA_HEADLESS_PATH + " --keys 'xA{Esc}y' --frames film";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::vector<std::string> frames;
+  for (const fs::directory_entry& e : fs::directory_iterator(fresh / "film")) {
+    frames.push_back(e.path().filename().string());
+  }
+  std::sort(frames.begin(), frames.end());
+  ASSERT_EQ(frames.size(), 5U);
+  for (const std::string& frame : frames) {
+    EXPECT_EQ(read_file(dir_ / "film" / frame), read_file(fresh / "film" / frame))
+        << "frame " << frame << " differs from the game without a file";
+  }
+}
+
+// A 2 GiB progress file (sparse: one line without an end) starts the game in a few megabytes:
+// the restore reads a line's worth of it.
+TEST_F(HeadlessCli, AHugeProgressFileStartsTheGameInSmallMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
+#else
+  std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << "HUGE";
+  fs::resize_file(dir_ / "vemla8.sav", std::uintmax_t{2} << 30);
+  // 32 MiB of address space for the whole process.
+  const Outcome o = run({"--keys", "x", "--state", "state.json"}, "ulimit -v 32768;");
+  EXPECT_EQ(o.status, 0) << o.err;
+  const std::string json = read_file(dir_ / "state.json");
+  // HUGE: four letters, then NUL bytes, which are empty cells: the question is asked.
+  EXPECT_EQ(json_field(json, "waiting_for"), "\"continue_prompt\"") << o.err;
+  EXPECT_EQ(json_field(json, "letters"), "\"HUGE" + std::string(121, '.') + "\"");
+  EXPECT_EQ(fs::file_size(dir_ / "vemla8.sav"), std::uintmax_t{2} << 30);
+#endif
+}
+
+// A keys file is a plain file or a pipe of at most 16 MiB: anything else is refused at once with
+// status 2, never read without end.
+TEST_F(HeadlessCli, AKeysFileThatIsNoFileOrTooLargeIsRefused) {
+  std::ofstream(dir_ / "big.keys") << "x";
+  fs::resize_file(dir_ / "big.keys", (std::uintmax_t{16} << 20) + 1);
+  std::ofstream(dir_ / "full.keys") << "x";
+  fs::resize_file(dir_ / "full.keys", std::uintmax_t{16} << 20);
+  struct Case {
+    const char* file;
+    std::string prefix;  // a pipe into the tool, for /dev/stdin
+    const char* message;
+  };
+  // Without the memory limit an endless file would eat the machine before the test timed out.
+  std::string limit = "ulimit -v 1048576;";
+#if defined(__SANITIZE_ADDRESS__)
+  limit = "";
+#endif
+  const Case cases[] = {
+      {"/dev/zero", limit, "\"/dev/zero\": it is not a file or a pipe"},
+      {".", limit, "\".\": it is not a file or a pipe"},
+      {"big.keys", limit, "\"big.keys\" is larger than 16 MiB"},
+      {"/dev/stdin", limit + "head -c 16777217 /dev/zero |",
+       "\"/dev/stdin\" is larger than 16 MiB"},
+      {"/dev/stdin", limit + "cat /dev/zero |", "\"/dev/stdin\" is larger than 16 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prefix) + " --keys-file " + c.file);
+    const Outcome o = run({"--keys-file", c.file}, "timeout 20 " + c.prefix);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("usage: vemla-headless"), std::string::npos) << o.err;
+  }
+  // A pipe of keys, and a file of exactly 16 MiB (the keys then the NUL bytes it ignores), play.
+  const Outcome piped = run({"--keys-file", "/dev/stdin"}, "printf 'xP{Esc}y' |");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved_file('P'));
+  const Outcome full = run({"--keys-file", "full.keys", "--state", "s.json"});
+  EXPECT_EQ(full.status, 0) << full.err;
+}
+
+// A save that cannot be made says the real reason, whatever lies under the name.
+TEST_F(HeadlessCli, ASaveOverWhatIsNoFileSaysWhatItIs) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const fs::path name = dir_ / "vemla8.sav";
+  const Case cases[] = {
+      {"a named pipe", [&] { ::mkfifo(name.c_str(), 0666); }, "it is a named pipe, not a file"},
+      {"a link to a device", [&] { fs::create_symlink("/dev/null", name); },
+       "it is a device, not a file (through the link to /dev/null)"},
+      {"a directory", [&] { fs::create_directory(name); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(name);
+    c.make();
+    const Outcome o = run({"--keys", "xA{Esc}y "});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "vemla-headless: the game was not saved to vemla8.sav: " +
+                         std::string(c.reason) + "\n");
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"vemla8.sav"});
+  }
+  // A folder under the name an older save used for its new file is no trouble.
+  fs::remove_all(name);
+  fs::create_directory(dir_ / "vemla8.sav.tmp");
+  const Outcome o = run({"--keys", "xA{Esc}y"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(read_file(name), saved_file('A'));
+}
+
+// A progress file linked into another folder (a synced one) is read and saved through the link,
+// which stays.
+TEST_F(HeadlessCli, ALinkedProgressFileIsReadAndSavedThroughTheLink) {
+  const fs::path synced = dir_ / "synced";
+  fs::create_directory(synced);
+  std::ofstream(synced / "vemla8.sav", std::ios::binary) << saved_file('O');
+  fs::create_symlink("synced/vemla8.sav", dir_ / "vemla8.sav");
+  const Outcome o = run({"--keys", "xCL{Esc}y", "--state", "state.json"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(json_field(read_file(dir_ / "state.json"), "game_resumed"), "true");
+  ASSERT_TRUE(fs::is_symlink(dir_ / "vemla8.sav")) << "the link was replaced";
+  EXPECT_EQ(fs::read_symlink(dir_ / "vemla8.sav"), "synced/vemla8.sav");
+  EXPECT_EQ(read_file(synced / "vemla8.sav"), saved_file('L'));
+  EXPECT_EQ(names_in(synced), std::vector<std::string>{"vemla8.sav"});
+}
+
+// Every output says why it could not be written, in the system's words.
+TEST_F(HeadlessCli, AnOutputThatCannotBeWrittenGivesTheSystemsReason) {
+  fs::create_directory(dir_ / "film");
+  fs::create_symlink("/dev/full", dir_ / "film" / "0000.pgm");
+  const std::vector<std::vector<std::string>> cases{
+      {"--frame", "/dev/full"},
+      {"--png", "/dev/full"},
+      {"--state", "/dev/full"},
+      {"--frames", "film"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    std::vector<std::string> with_keys = arguments;
+    with_keys.insert(with_keys.end(), {"--keys", "x"});
+    const Outcome o = run(with_keys);
+    EXPECT_EQ(o.status, 1) << arguments[0] << ": " << o.err;
+    EXPECT_NE(o.err.find(": No space left on device"), std::string::npos)
+        << arguments[0] << ": " << o.err;
+  }
 }
 
 }  // namespace

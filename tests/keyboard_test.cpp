@@ -224,7 +224,7 @@ TEST(HostLink, PresentsOnlyAChangedScreenAndBeforeTheEnd) {
   pc.display.plot_point({1, 1}, colour::kRed);
   pc.keyboard.wait_key();
   EXPECT_EQ(wired.host.presents(), 2);
-  pc.link.end(RunResult{true, 0, false, std::nullopt});
+  pc.link.end(RunResult{true, 0, false, std::nullopt, std::nullopt});
   EXPECT_EQ(wired.host.presents(), 2) << "nothing changed before the end";
   ASSERT_TRUE(wired.host.result().has_value());
   EXPECT_TRUE(wired.host.result()->ended);

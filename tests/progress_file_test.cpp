@@ -165,6 +165,36 @@ TEST_F(ProgressFile, ADirectoryOfThatNameHoldsNoGame) {
   EXPECT_TRUE(fs::is_directory(dir / kSaveName));
 }
 
+TEST_F(ProgressFile, AFileThatCannotBeReadIsNoGameButIsSaidToBeThere) {
+  // Reads of a process's memory at address 0 fail after a good open.
+  fs::create_symlink("/proc/self/mem", dir / "vemla8.sav");
+  const std::optional<Progress> progress = read_progress(files(), "vemla8.sav");
+  ASSERT_TRUE(progress.has_value());
+  EXPECT_FALSE(progress->letters_found);
+  EXPECT_EQ(progress->unreadable, "Input/output error");
+  // A file that reads, and one that is missing, are no such thing.
+  fs::remove(dir / "vemla8.sav");
+  EXPECT_FALSE(read_progress(files(), "vemla8.sav").has_value());
+  put_file("A\r\n 1 \r\n");
+  EXPECT_EQ(read_progress(files(), "vemla8.sav")->unreadable, "");
+}
+
+TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndIsNeverOneTaken) {
+  std::tm when{};
+  when.tm_year = 2025 - 1900;
+  when.tm_mon = 5;  // June
+  when.tm_mday = 1;
+  when.tm_hour = 4;
+  when.tm_min = 2;
+  when.tm_sec = 3;
+  EXPECT_EQ(spare_name(files(), "vemla8.sav", when), "vemla8-20250601-040203.sav");
+  EXPECT_EQ(spare_name(files(), "noext", when), "noext-20250601-040203");
+  // Anything under the name, a broken link too, takes it.
+  std::ofstream(dir / "vemla8-20250601-040203.sav") << "another game";
+  fs::create_symlink("nowhere", dir / "vemla8-20250601-040203-2.sav");
+  EXPECT_EQ(spare_name(files(), "vemla8.sav", when), "vemla8-20250601-040203-3.sav");
+}
+
 // A file handed to the web page must be a saved game: what the game writes passes, and each way
 // a file can fall short is named.
 TEST_F(ProgressFile, OnlyASavedGameWithLettersPassesTheCheck) {
@@ -176,7 +206,7 @@ TEST_F(ProgressFile, OnlyASavedGameWithLettersPassesTheCheck) {
     puzzle::Board board;
     board.set_letter(cell, 'Q');
     board.current_cell = cell;
-    ASSERT_EQ(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
+    ASSERT_EQ(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
     EXPECT_EQ(find_progress_file_flaw(bytes_of(file_bytes())), ProgressFileFlaw::none)
         << "cursor cell " << cell;
   }

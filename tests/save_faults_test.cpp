@@ -6,16 +6,20 @@
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -78,6 +82,26 @@ platform::ErrorCode save(const fs::path& dir, const puzzle::Board& board) {
   platform::Files files(dir);
   files.arm_error_trap();
   return save::write_progress(files, testing::kSaveName, board);
+}
+
+// The save as a front end runs it: the progress file claimed first, which clears what killed
+// saves left beside it.
+platform::ErrorCode claimed_save(const fs::path& dir, const puzzle::Board& board) {
+  platform::Files files(dir);
+  if (files.claim(testing::kSaveName).lock != platform::os::FileLock::State::held) {
+    return platform::ErrorCode::illegal_function_call;
+  }
+  files.arm_error_trap();
+  return save::write_progress(files, testing::kSaveName, board);
+}
+
+// The unfinished new file of a save: the file's name, a dot, six letters or digits and ".tmp".
+bool is_temp_name(const std::string& name) {
+  const std::string prefix = "vemla8.sav.";
+  return name.size() == prefix.size() + 6 + 4 && name.starts_with(prefix) &&
+         name.ends_with(".tmp") && std::all_of(name.begin() + 11, name.end() - 4, [](char c) {
+           return std::isalnum(c) != 0;
+         });
 }
 
 class SaveFaults : public ::testing::Test {
@@ -212,15 +236,15 @@ TEST_F(SaveFaults, KilledAtAnySystemCallTheSaveLeavesTheOldFileOrTheNewOneWhole)
     SCOPED_TRACE("killed at system call stop " + std::to_string(stop) + " of " +
                  std::to_string(*total));
     EXPECT_NE(outcome, 'X') << ::testing::PrintToString(found);
-    // A killed save may leave its unfinished temp file beside the progress file, nothing else.
+    // A killed save may leave its unfinished new file beside the progress file, nothing else.
     for (const std::string& name : directory_names(dir_)) {
-      EXPECT_TRUE(name == "vemla8.sav" || name == "vemla8.sav.tmp") << name;
+      EXPECT_TRUE(name == "vemla8.sav" || is_temp_name(name)) << name;
     }
     const std::optional<save::Progress> progress = restore();
     ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(progress->letters, (outcome == 'n' ? new_board() : old_board()).letters);
-    // The next save is not troubled by what the killed one left.
-    ASSERT_EQ(save(dir_, new_board()), kOk);
+    // The next game is not troubled by what the killed one left, and clears it.
+    ASSERT_EQ(claimed_save(dir_, new_board()), kOk);
     EXPECT_EQ(get(), new_file);
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
   }
@@ -259,7 +283,10 @@ TEST_F(SaveFaults, KilledAfterAnyNumberOfBytesTheOldFileStaysWhole) {
     const std::optional<save::Progress> progress = restore();
     ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(progress->cursor_cell, written < new_file.size() ? 17 : 125);
-    fs::remove(dir_ / "vemla8.sav.tmp");
+    // The next game's claim clears the unfinished new file, and leaves the progress file.
+    platform::Files next(dir_);
+    EXPECT_EQ(next.claim(testing::kSaveName).lock, platform::os::FileLock::State::held);
+    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
   }
 }
 
@@ -275,13 +302,52 @@ TEST_F(SaveFaults, ADirectoryUnderTheNameIsLeftAsItIs) {
   EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
 }
 
-TEST_F(SaveFaults, ADirectoryWhereTheNewFileGoesFailsTheSaveAndKeepsTheOldFile) {
-  const std::string old_file = saved_bytes(old_board());
-  put(old_file);
+// Every save makes a new file under a name of its own: nothing under an earlier save's fixed name
+// (a folder, a file) can stop it.
+TEST_F(SaveFaults, WhatLiesUnderAnOldTempNameIsPassedBy) {
+  put(saved_bytes(old_board()));
   fs::create_directory(dir_ / "vemla8.sav.tmp");
-  EXPECT_NE(save(dir_, new_board()), kOk);
-  EXPECT_EQ(get(), old_file);
+  std::ofstream(dir_ / "vemla8.sav.tmp" / "inside") << "kept";
+  std::ofstream(dir_ / "vemla8.sav~") << "kept";
+  EXPECT_EQ(save(dir_, new_board()), kOk);
+  EXPECT_EQ(get(), saved_bytes(new_board()));
   EXPECT_TRUE(fs::is_directory(dir_ / "vemla8.sav.tmp"));
+  EXPECT_EQ(directory_names(dir_),
+            (std::vector<std::string>{"vemla8.sav", "vemla8.sav.tmp", "vemla8.sav~"}));
+}
+
+// Two saves at once in one folder (two games where no claim could be made): each writes its own
+// new file, so whichever is put in place last is there whole, and each save that was told it
+// succeeded had its file in place.
+TEST_F(SaveFaults, TwoSavesAtOnceNeverMixTheirFiles) {
+  const std::string first = saved_bytes(old_board());
+  const std::string second = saved_bytes(new_board());
+  struct Order {
+    const char* what;
+    bool first_commits_first;
+  };
+  for (const Order& order : {Order{"the first begun is put in place first", true},
+                             Order{"the second begun is put in place first", false}}) {
+    SCOPED_TRACE(order.what);
+    fs::remove(path());
+    platform::Files a(dir_);
+    platform::Files b(dir_);
+    a.arm_error_trap();
+    b.arm_error_trap();
+    ASSERT_EQ(a.open_for_writing(testing::kSaveName), kOk);
+    ASSERT_EQ(b.open_for_writing(testing::kSaveName), kOk);
+    ASSERT_EQ(a.write_line(first.substr(0, 125)), kOk);
+    ASSERT_EQ(b.write_line(second.substr(0, 125)), kOk);
+    ASSERT_EQ(a.write_integer(17), kOk);
+    ASSERT_EQ(b.write_integer(125), kOk);
+    platform::Files& early = order.first_commits_first ? a : b;
+    platform::Files& late = order.first_commits_first ? b : a;
+    ASSERT_EQ(early.close(), kOk) << early.system_reason();
+    EXPECT_EQ(get(), order.first_commits_first ? first : second);
+    ASSERT_EQ(late.close(), kOk) << late.system_reason();
+    EXPECT_EQ(get(), order.first_commits_first ? second : first);
+    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
+  }
 }
 
 // Runs body as a user who may not write what root wrote; as another user, runs it as it is.
@@ -294,13 +360,13 @@ ChildResult as_unprivileged_user(const std::function<int()>& body) {
   });
 }
 
-TEST_F(SaveFaults, AReadOnlyDirectoryOrFileKeepsTheOldFile) {
+// What the player may write decides, as with the original's truncating open: a file the player
+// may not write stays as it was; a file the player may write is saved even where no new file can
+// be made beside it or put in its place (a read-only folder; a sticky folder and another's file),
+// by a rewrite in place.
+TEST_F(SaveFaults, AFileThePlayerMayWriteIsSavedAndOneThePlayerMayNotIsKept) {
   const std::string old_file = saved_bytes(old_board());
-  struct Case {
-    const char* what;
-    fs::perms directory;
-    fs::perms file;
-  };
+  const std::string new_file = saved_bytes(new_board());
   constexpr fs::perms kAll = fs::perms::all;
   constexpr fs::perms kReadOnly =
       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -309,21 +375,325 @@ TEST_F(SaveFaults, AReadOnlyDirectoryOrFileKeepsTheOldFile) {
   constexpr fs::perms kWritable = fs::perms::owner_read | fs::perms::owner_write |
                                   fs::perms::group_read | fs::perms::group_write |
                                   fs::perms::others_read | fs::perms::others_write;
-  for (const Case& c : {Case{"read-only directory", kReadOnlyDirectory, kWritable},
-                        Case{"read-only file", kAll, kReadOnly}}) {
+  struct Case {
+    const char* what;
+    fs::perms directory;
+    fs::perms file;
+    bool saved;
+    bool needs_another_owner;  // the files must belong to someone else than the player
+  };
+  const Case cases[] = {
+      {"read-only folder, writable file: in place", kReadOnlyDirectory, kWritable, true, false},
+      {"read-only file", kAll, kReadOnly, false, false},
+      {"read-only folder and file", kReadOnlyDirectory, kReadOnly, false, false},
+      {"sticky folder, another's writable file: in place", kAll | fs::perms::sticky_bit, kWritable,
+       true, true},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.needs_another_owner && ::geteuid() != 0) {
+      std::cout << "not run: " << c.what << " (only root can give a file another owner)\n";
+      continue;
+    }
     fs::permissions(dir_, kAll);
     fs::remove(path());
     put(old_file);
     fs::permissions(path(), c.file);
     fs::permissions(dir_, c.directory);
+    struct stat before {};
+    ::stat(path().c_str(), &before);
     const ChildResult child =
         as_unprivileged_user([&] { return platform::error_number(save(dir_, new_board())); });
     fs::permissions(dir_, kAll);
-    EXPECT_EQ(child.exit_code, platform::error_number(platform::ErrorCode::permission_denied));
-    EXPECT_EQ(get(), old_file);
+    struct stat after {};
+    ::stat(path().c_str(), &after);
+    if (c.saved) {
+      EXPECT_EQ(child.exit_code, 0);
+      EXPECT_EQ(get(), new_file);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "not written in place";
+      EXPECT_EQ(after.st_mode, before.st_mode);
+    } else {
+      EXPECT_EQ(child.exit_code, platform::error_number(platform::ErrorCode::permission_denied));
+      EXPECT_EQ(get(), old_file);
+    }
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
   }
+}
+
+// A rewrite in place leaves nothing of a longer old file behind it.
+TEST_F(SaveFaults, ARewriteInPlaceCutsTheOldFileToTheNewLength) {
+  puzzle::Board longer = old_board();
+  longer.current_cell = 125;
+  puzzle::Board shorter = new_board();
+  shorter.current_cell = 3;
+  put(saved_bytes(longer) + std::string(300, 'Z'));
+  fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read |
+                              fs::perms::others_write);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  const ChildResult child =
+      as_unprivileged_user([&] { return platform::error_number(save(dir_, shorter)); });
+  fs::permissions(dir_, fs::perms::all);
+  EXPECT_EQ(child.exit_code, 0);
+  EXPECT_EQ(get(), saved_bytes(shorter));
+}
+
+// The new file's mode: the old file's read and write bits, or 0666 less the umask for a first
+// save; never a set-id or an execute bit, whatever the old file had.
+TEST_F(SaveFaults, TheNewFileHasTheOldReadAndWriteBitsOnly) {
+  struct Case {
+    const char* what;
+    std::optional<mode_t> old_mode;
+    mode_t umask;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"a set-user-id program's bits", 04755, 022, 0644},
+      {"set-group-id and sticky", 03775, 022, 0664},
+      {"a private file stays private", 0600, 022, 0600},
+      {"a first save, umask 022", std::nullopt, 022, 0644},
+      {"a first save, umask 027", std::nullopt, 027, 0640},
+      {"a first save, umask 0", std::nullopt, 0, 0666},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path());
+    if (c.old_mode) {
+      put(saved_bytes(old_board()));
+      ::chmod(path().c_str(), *c.old_mode);
+    }
+    const mode_t saved_umask = ::umask(c.umask);
+    const platform::ErrorCode code = save(dir_, new_board());
+    ::umask(saved_umask);
+    ASSERT_EQ(code, kOk);
+    struct stat info {};
+    ASSERT_EQ(::stat(path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.expected)
+        << std::oct << "mode 0" << (info.st_mode & 07777) << ", expected 0" << c.expected;
+  }
+}
+
+// --- Links and things that are not files ---------------------------------------------------
+
+// A progress file that is a link (into a synced folder, say) is saved through: the file it leads
+// to gets the game, made beside it in its own folder, and the link stays. What is no file is
+// refused with its own reason, and stays.
+TEST_F(SaveFaults, ALinkIsSavedThroughAndWhatIsNoFileIsRefusedByName) {
+  const fs::path elsewhere = dir_ / "synced";
+  const fs::path fifo = dir_ / "pipe";
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // what the game's folder (dir_/game) holds
+    std::optional<fs::path> saved_to;
+    const char* reason;  // part of the reason, when the save is refused
+  };
+  const fs::path game = dir_ / "game";
+  const fs::path name = game / "vemla8.sav";
+  const std::string old_file = saved_bytes(old_board());
+  auto put_at = [&](const fs::path& at) { std::ofstream(at, std::ios::binary) << old_file; };
+  const Case cases[] = {
+      {"an absolute link to a file in another folder",
+       [&] {
+         put_at(elsewhere / "vemla8.sav");
+         fs::create_symlink(elsewhere / "vemla8.sav", name);
+       },
+       elsewhere / "vemla8.sav", ""},
+      {"a relative link, through a second link",
+       [&] {
+         put_at(elsewhere / "real.sav");
+         fs::create_symlink("real.sav", elsewhere / "middle.sav");
+         fs::create_symlink("../synced/middle.sav", name);
+       },
+       elsewhere / "real.sav", ""},
+      {"a link to a file not yet there", [&] { fs::create_symlink(elsewhere / "new.sav", name); },
+       elsewhere / "new.sav", ""},
+      {"a named pipe", [&] { ::mkfifo(name.c_str(), 0666); }, std::nullopt, "named pipe"},
+      {"a link to a named pipe",
+       [&] {
+         ::mkfifo(fifo.c_str(), 0666);
+         fs::create_symlink(fifo, name);
+       },
+       std::nullopt, "named pipe"},
+      {"a link to a device", [&] { fs::create_symlink("/dev/null", name); }, std::nullopt,
+       "device"},
+      {"a link to a folder", [&] { fs::create_symlink(elsewhere, name); }, std::nullopt,
+       "Is a directory"},
+      {"a loop of links", [&] { fs::create_symlink("vemla8.sav", name); }, std::nullopt,
+       "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& folder : {game, elsewhere}) {
+      fs::remove_all(folder);
+      fs::create_directory(folder);
+    }
+    fs::remove(fifo);
+    c.make();
+    const bool was_link = fs::is_symlink(name);
+    const fs::path link_target = was_link ? fs::read_symlink(name) : fs::path();
+    const std::vector<std::string> game_names = directory_names(game);
+    std::vector<std::string> elsewhere_names = directory_names(elsewhere);
+
+    platform::Files files(game);
+    files.arm_error_trap();
+    const platform::ErrorCode code = save::write_progress(files, testing::kSaveName, new_board());
+    if (c.saved_to) {
+      EXPECT_EQ(code, kOk) << files.system_reason();
+      std::ifstream in(*c.saved_to, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved_bytes(new_board()));
+      const std::string target_name = c.saved_to->filename().string();
+      if (std::find(elsewhere_names.begin(), elsewhere_names.end(), target_name) ==
+          elsewhere_names.end()) {
+        elsewhere_names.push_back(target_name);
+        std::sort(elsewhere_names.begin(), elsewhere_names.end());
+      }
+    } else {
+      EXPECT_EQ(code, platform::ErrorCode::path_access_error);
+      EXPECT_NE(files.system_reason().find(c.reason), std::string::npos) << files.system_reason();
+    }
+    // The link is still the same link; nothing new in either folder.
+    EXPECT_EQ(fs::is_symlink(name), was_link);
+    if (was_link) {
+      EXPECT_EQ(fs::read_symlink(name), link_target);
+    }
+    EXPECT_EQ(directory_names(game), game_names);
+    EXPECT_EQ(directory_names(elsewhere), elsewhere_names);
+  }
+}
+
+// --- The order of the system calls that make a save durable ----------------------------------
+
+// One system call of a traced child, with the path it named (for an open or a rename).
+struct TracedCall {
+  long number = 0;
+  std::array<unsigned long long, 6> args{};
+  long long result = 0;
+  std::string path;  // the open's or the rename's first path
+};
+
+std::string child_string(pid_t pid, unsigned long long address) {
+  std::string text;
+  for (;;) {
+    errno = 0;
+    const long word = ::ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(address), nullptr);
+    if (errno != 0) return text;
+    for (std::size_t i = 0; i < sizeof word; ++i) {
+      const char c = static_cast<char>((static_cast<unsigned long>(word) >> (8 * i)) & 0xFF);
+      if (c == '\0') return text;
+      text += c;
+    }
+    address += sizeof word;
+  }
+}
+
+// The system calls of one save in a traced child, each with its result; nullopt when tracing is
+// not permitted.
+std::optional<std::vector<TracedCall>> trace_save(const fs::path& dir) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(99);
+    ::raise(SIGSTOP);
+    ::_exit(platform::error_number(save(dir, new_board())));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) return std::nullopt;
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+           reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  std::vector<TracedCall> calls;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+    if (!WIFSTOPPED(status) || WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+    __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
+      return std::nullopt;
+    }
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      TracedCall call;
+      call.number = static_cast<long>(info.entry.nr);
+      std::copy(std::begin(info.entry.args), std::end(info.entry.args), call.args.begin());
+      switch (call.number) {
+        case SYS_openat:
+        case SYS_renameat:
+        case SYS_renameat2:
+          call.path = child_string(pid, call.args[1]);
+          break;
+#ifdef SYS_open
+        case SYS_open:
+        case SYS_rename:
+          call.path = child_string(pid, call.args[0]);
+          break;
+#endif
+        default:
+          break;
+      }
+      calls.push_back(call);
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && !calls.empty()) {
+      calls.back().result = info.exit.rval;
+    }
+  }
+  return calls;
+}
+
+bool is_rename(long number) {
+#ifdef SYS_rename
+  if (number == SYS_rename) return true;
+#endif
+  return number == SYS_renameat || number == SYS_renameat2;
+}
+bool is_open(long number) {
+#ifdef SYS_open
+  if (number == SYS_open) return true;
+#endif
+  return number == SYS_openat;
+}
+
+// The new file's last write, its sync to disk, the rename over the old file, then the sync of the
+// folder: without the first sync a power loss can put the rename on disk before the data (an
+// empty file where the old game was); without the last, the rename itself can be lost.
+TEST_F(SaveFaults, TheSaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
+  put(saved_bytes(old_board()));
+  const std::optional<std::vector<TracedCall>> calls = trace_save(dir_);
+  if (!calls) GTEST_SKIP() << "this system does not let a test trace its child";
+  ASSERT_EQ(get(), saved_bytes(new_board()));
+
+  constexpr long long kNone = -1;
+  long long temp_fd = kNone;  // while the new file is open
+  long long folder_fd = kNone;
+  std::optional<std::size_t> last_write, file_sync, rename, folder_sync;
+  std::string seen;  // the calls that matter, for the failure message
+  for (std::size_t i = 0; i < calls->size(); ++i) {
+    const TracedCall& call = (*calls)[i];
+    const auto fd = static_cast<long long>(call.args[0]);
+    if (is_open(call.number) && call.result >= 0) {
+      if (call.path.find("vemla8.sav.") != std::string::npos) temp_fd = call.result;
+      if (fs::path(call.path) == dir_ || fs::path(call.path) == dir_ / "") folder_fd = call.result;
+      seen += " open(" + call.path + ")=" + std::to_string(call.result);
+    } else if ((call.number == SYS_write || call.number == SYS_pwrite64) && fd == temp_fd) {
+      last_write = i;
+      seen += " write(" + std::to_string(fd) + ")";
+    } else if (call.number == SYS_fsync || call.number == SYS_fdatasync) {
+      if (fd == temp_fd && !file_sync) file_sync = i;
+      if (fd == folder_fd && !folder_sync) folder_sync = i;
+      seen += " fsync(" + std::to_string(fd) + ")";
+    } else if (is_rename(call.number) && call.result == 0) {
+      rename = i;
+      seen += " rename(" + call.path + ")";
+    } else if (call.number == SYS_close && fd >= 0 && (fd == temp_fd || fd == folder_fd)) {
+      // A number closed may come back for the next open: it names that file from then on.
+      if (fd == temp_fd) temp_fd = kNone;
+      if (fd == folder_fd) folder_fd = kNone;
+      seen += " close(" + std::to_string(fd) + ")";
+    }
+  }
+  ASSERT_TRUE(last_write && rename) << seen;
+  ASSERT_TRUE(file_sync.has_value()) << "the new file is never synced:" << seen;
+  ASSERT_TRUE(folder_sync.has_value()) << "the folder is never synced:" << seen;
+  EXPECT_LT(*last_write, *file_sync) << seen;
+  EXPECT_LT(*file_sync, *rename) << seen;
+  EXPECT_LT(*rename, *folder_sync) << seen;
 }
 
 // --- The player is told -----------------------------------------------------------------------
@@ -432,7 +802,7 @@ TEST_F(SaveFaults, AGameNotSavedOverADirectoryTellsThePlayer) {
 
 // What a game played in a read-only directory told its player, from a child run as a user who
 // may not write there: 1 the game ended, 2 the box was shown once, 4 the line for the player named
-// the file, 8 it gave the system's reason.
+// the file, 8 it gave the system's reason, 16 it named the new file that could not be made.
 int told_in_read_only_directory(const fs::path& dir) {
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -447,7 +817,8 @@ int told_in_read_only_directory(const fs::path& dir) {
            const std::string& line = report.told;
            return (report.result.ended ? 1 : 0) | (shown == 1 ? 2 : 0) |
                   (line.find("vemla8.sav") != std::string::npos ? 4 : 0) |
-                  (line.find(std::strerror(EACCES)) != std::string::npos ? 8 : 0);
+                  (line.find(std::strerror(EACCES)) != std::string::npos ? 8 : 0) |
+                  (line.find(": cannot create vemla8.sav.") != std::string::npos ? 16 : 0);
          })
       .exit_code;
 }
@@ -466,8 +837,10 @@ TEST_F(SaveFaults, TheLineOnStderrGivesTheReasonTheOpenFailed) {
   const QuitReport report = play_and_quit(dir_, "WORD", 'Y');
   EXPECT_NE(report.told.find(std::strerror(EISDIR)), std::string::npos) << report.told;
   fs::remove(path());
-  EXPECT_EQ(told_in_read_only_directory(dir_) & 8, 8)
-      << "the line for the player did not say " << std::strerror(EACCES);
+  // The reason names the new file that could not be made: the folder, not the file, is at fault.
+  EXPECT_EQ(told_in_read_only_directory(dir_) & 24, 24)
+      << "8: the line for the player said " << std::strerror(EACCES)
+      << ", 16: it named the new file that could not be created";
 }
 
 TEST_F(SaveFaults, ASavedOrUnsavedGameTellsNothing) {

@@ -167,11 +167,105 @@ expect_picture title ""
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 
-# Without a display: one line that names the problem and the headless tool, and status 1.
-message=$(cd "$work/game" && DISPLAY= SDL_VIDEODRIVER=x11 timeout 20 "$window" 2>&1)
-status=$?
-[ "$status" = 1 ] || fail "without a display vemla exited with $status, expected 1"
-[ "$(printf '%s\n' "$message" | wc -l)" = 1 ] && [[ "$message" == *vemla-headless* ]] ||
-  fail "without a display vemla said: $message"
+# A message box of vemla's: a window of another class than the game's window (the box has none)
+# and not the root window. Waits for one, answers it with Return, and waits for it to go.
+answer_box() {
+  local what=$1 w box="" others
+  for _ in $(seq 100); do
+    others=" $(xdotool search --maxdepth 0 --classname '' 2>/dev/null | tr '\n' ' ') "
+    others+="$(xdotool search --class vemla 2>/dev/null | tr '\n' ' ') "
+    for w in $(xdotool search --classname '' 2>/dev/null); do
+      if [[ "$others" != *" $w "* ]]; then
+        box=$w
+        break 2
+      fi
+    done
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box for $what within 10 s: $(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
+  timeout 10 xdotool windowfocus "$box" || fail "cannot focus the box for $what"
+  sleep 0.2
+  timeout 10 xdotool key Return || fail "xdotool key"
+  for _ in $(seq 100); do
+    xdotool getwindowgeometry "$box" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the box for $what is still there 10 s after Return"
+}
 
-echo "PASS: the window shows what vemla-headless shows (title, play, clues, solution, prompts, farewell, the saved game continued), saves as it does, and ends on a key, SIGINT and SIGTERM"
+# A second game on the same progress file says so in a box and leaves with status 1, before it
+# opens a window; the first plays on.
+rm -f "$work/game/vemla8.sav"
+start_vemla
+(cd "$work/game" && exec "$window") >"$work/second.out" 2>&1 &
+second_pid=$!
+answer_box "a second game"
+for _ in $(seq 100); do
+  kill -0 "$second_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$second_pid" 2>/dev/null && fail "the second game still runs after its box was answered"
+wait "$second_pid"
+second_status=$?
+[ "$second_status" = 1 ] || fail "the second game exited with $second_status, expected 1"
+[ "$(cat "$work/second.out")" = "vemla: another game is playing with vemla8.sav in this folder; finish that one first" ] ||
+  fail "the second game said: $(cat "$work/second.out")"
+timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
+expect_picture first-plays-on "xs"
+timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
+timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
+timeout 10 xdotool key --delay 40 space || fail "xdotool key"
+expect_exit 0 "the first game, after the second was turned away"
+
+# A progress file that cannot be read (reads of a process's memory at address 0 fail) is said in a
+# box at the start and kept; the save goes beside it, and a box says where.
+ln -s /proc/self/mem "$work/game/vemla8.sav"
+start_vemla
+answer_box "a file that cannot be read"
+grep -q "vemla: vemla8.sav cannot be read (Input/output error)" "$work/vemla.out" ||
+  fail "the start did not say that vemla8.sav cannot be read: $(cat "$work/vemla.out")"
+timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+expect_picture title-after-box ""
+timeout 10 xdotool type --delay 40 "xu" || fail "xdotool type"
+timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
+timeout 10 xdotool type --delay 40 "y" || fail "xdotool type"
+answer_box "where the game was saved"
+timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+expect_picture farewell-beside "xu{Esc}y"
+timeout 10 xdotool key space || fail "xdotool key"
+expect_exit 0 "a key on the farewell screen after a save beside the file"
+[ "$(readlink "$work/game/vemla8.sav")" = /proc/self/mem ] || fail "the unreadable vemla8.sav was replaced"
+beside=$(cd "$work/game" && ls vemla8-*.sav 2>/dev/null)
+[ -n "$beside" ] || fail "no vemla8-YYYYMMDD-HHMMSS.sav beside the file: $(ls "$work/game")"
+grep -q "vemla: the game was saved to $beside, beside vemla8.sav" "$work/vemla.out" ||
+  fail "the end did not say where the game went: $(cat "$work/vemla.out")"
+rm -f "$work/game/vemla8.sav" "$work/game/$beside"
+
+# The menu's launcher found no folder: the game shows why in a box and ends with status 1.
+(cd "$work/game" && VEMLA_LAUNCH_PROBLEM="no folder for the game's files" exec "$window") \
+  >"$work/second.out" 2>&1 &
+second_pid=$!
+answer_box "the launcher's problem"
+wait "$second_pid"
+second_status=$?
+[ "$second_status" = 1 ] || fail "with a launcher's problem vemla exited with $second_status"
+[ "$(cat "$work/second.out")" = "vemla: no folder for the game's files" ] ||
+  fail "with a launcher's problem vemla said: $(cat "$work/second.out")"
+[ -z "$(ls "$work/game")" ] || fail "with a launcher's problem vemla wrote: $(ls "$work/game")"
+
+# Without a display: one line that names the problem and the headless tool, and status 1; also
+# when SDL is left to choose its driver, where it would fall back to drawing off screen.
+# (A runtime folder of its own keeps the Wayland library's own complaint about a missing one out.)
+mkdir -m 700 "$work/runtime"
+for driver in x11 ""; do
+  message=$(cd "$work/game" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" \
+    SDL_VIDEODRIVER="$driver" timeout 20 "$window" 2>&1)
+  status=$?
+  [ "$status" = 1 ] ||
+    fail "without a display (SDL_VIDEODRIVER='$driver') vemla exited with $status, expected 1: $message"
+  [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] && [[ "$message" == *vemla-headless* ]] ||
+    fail "without a display (SDL_VIDEODRIVER='$driver') vemla said: $message"
+done
+
+echo "PASS: the window shows what vemla-headless shows (title, play, clues, solution, prompts, farewell, the saved game continued), saves as it does, ends on a key, SIGINT and SIGTERM, and says in a box what the pictures cannot (a second game, a file it cannot read, no folder)"

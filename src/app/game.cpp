@@ -50,11 +50,11 @@ RunResult Game::run() {
       command_loop();
       quit_path();
       waiting_for_ = WaitingFor::farewell;
-      result = {true, 0, closed_, save_failure_};
+      result = {true, 0, closed_, save_failure_, saved_beside_};
     } else {
       undo_num_lock();
       waiting_for_ = WaitingFor::none;
-      result = {true, 0, true, std::nullopt};
+      result = {true, 0, true, std::nullopt, std::nullopt};
     }
   } catch (const OutOfKeys&) {
     result = {};

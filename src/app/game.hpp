@@ -60,6 +60,7 @@ class Game {
   [[nodiscard]] bool start_up();
   void command_loop();
   void quit_path();
+  void save_progress();
   [[nodiscard]] bool restore_progress();
   [[nodiscard]] bool continue_or_renew_prompt();
   void renew_grid();
@@ -90,6 +91,9 @@ class Game {
   bool closed_ = false;
   int saved_cursor_cell_ = 1;
   std::optional<RunResult::SaveFailure> save_failure_;
+  // The progress file could not be read at the start: why. A save then goes beside it.
+  std::optional<std::string> unreadable_;
+  std::optional<RunResult::SavedBeside> saved_beside_;
   WaitingFor waiting_for_ = WaitingFor::none;
 };
 

@@ -1,4 +1,5 @@
 #include <array>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -83,18 +84,30 @@ void Game::quit_path() {
     }
   }
 
-  if (save &&
-      save::write_progress(pc_.files, kProgressFileName, board_) != platform::ErrorCode::none) {
-    // The front end names the file and the reason when the run ends.
-    save_failure_ =
-        RunResult::SaveFailure{std::string(kProgressFileName), pc_.files.system_reason()};
-    tell_not_saved();
-  }
+  if (save) save_progress();
 
   undo_num_lock();
   pc_.display.set_screen_mode(platform::ScreenMode::text);
   draw_farewell_screen(pc_.display);
   pc_.display.set_text_position(24, 1);
+}
+
+void Game::save_progress() {
+  // A file that could not be read may hold a game the player wants: it stays, and this game goes
+  // beside it under a name of the hour.
+  std::string name(kProgressFileName);
+  if (unreadable_) {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);  // one thread: the shared result is safe here
+    name = save::spare_name(pc_.files, kProgressFileName, local != nullptr ? *local : std::tm{});
+  }
+  if (save::write_progress(pc_.files, name, board_) != platform::ErrorCode::none) {
+    // The front end names the file and the reason when the run ends.
+    save_failure_ = RunResult::SaveFailure{name, pc_.files.system_reason()};
+    tell_not_saved();
+  } else if (unreadable_) {
+    saved_beside_ = RunResult::SavedBeside{name, std::string(kProgressFileName), *unreadable_};
+  }
 }
 
 // A failed save is never passed off as a success: the player sees it before the farewell.

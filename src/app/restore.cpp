@@ -9,6 +9,8 @@ bool Game::restore_progress() {
   platform::Display& display = pc_.display;
   const std::optional<save::Progress> progress = save::read_progress(pc_.files, kProgressFileName);
   if (!progress) return true;
+  // Kept for the save, which must not replace it; the start looks as with a file without letters.
+  if (!progress->unreadable.empty()) unreadable_ = progress->unreadable;
   saved_cursor_cell_ = progress->cursor_cell;
 
   // Every cell is visited, so the current cell is 125 when the pass ends; no cursor bar yet.

@@ -72,6 +72,13 @@ std::optional<double> field_value(std::string_view field) {
   return value;
 }
 
+// A failure that leaves a file there that may hold something: not one of the original's "no such
+// file" errors, and not something that is no file at all.
+bool is_unreadable_file(const os::Failure& failure) {
+  return failure.code != ErrorCode::file_not_found && failure.code != ErrorCode::bad_file_name &&
+         failure.code != ErrorCode::bad_file_number && !failure.not_a_file;
+}
+
 }  // namespace
 
 Files::Files(std::filesystem::path directory) : directory_(std::move(directory)) {}
@@ -94,13 +101,43 @@ ErrorCode Files::check_mode(Mode wanted) {
   return ErrorCode::none;
 }
 
+Files::Claim Files::claim(std::string_view name) {
+  Claim claim;
+  if (malformed_name(name)) return claim;
+  const std::filesystem::path path = directory_ / path_from_utf8(name);
+  claim.lock = lock_.acquire(path);
+  claim.lock_reason = lock_.reason();
+  if (claim.lock == os::FileLock::State::busy) return claim;
+  // What the restore will meet: an open that fails on a file that is there, or a first read.
+  os::InputFile probe;
+  if (auto failure = probe.open(path)) {
+    if (is_unreadable_file(*failure)) claim.unreadable = std::move(failure);
+    return claim;
+  }
+  decltype(buffer_) start{};  // the restore's first read
+  if (auto failure = probe.read(start).failure) claim.unreadable = std::move(failure);
+  return claim;
+}
+
+bool Files::exists(std::string_view name) const {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(directory_ / path_from_utf8(name), error);
+  // A name that cannot even be looked at is no name to take.
+  return status.type() != std::filesystem::file_type::not_found;
+}
+
 ErrorCode Files::open_for_reading(std::string_view name) {
   if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
+  unreadable_.reset();
   if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
-  if (auto failure = input_.open(directory_ / path_from_utf8(name))) return fail(*failure);
+  if (auto failure = input_.open(directory_ / path_from_utf8(name))) {
+    if (is_unreadable_file(*failure)) unreadable_ = failure;
+    return fail(*failure);
+  }
   mode_ = Mode::reading;
   buffer_next_ = buffer_end_ = 0;
   read_failure_.reset();
+  cut_ = false;
   return ErrorCode::none;
 }
 
@@ -114,10 +151,12 @@ ErrorCode Files::open_for_writing(std::string_view name) {
 }
 
 int Files::peek_byte() {
+  if (cut_) return -1;
   if (buffer_next_ == buffer_end_) {
     if (read_failure_) return -1;
     const os::InputFile::Read got = input_.read(buffer_);
     read_failure_ = got.failure;
+    if (read_failure_) unreadable_ = read_failure_;
     buffer_next_ = 0;
     buffer_end_ = got.count;
     if (buffer_end_ == 0) return -1;
@@ -146,6 +185,10 @@ ErrorCode Files::read_line(std::string& line) {
       break;
     }
     text += static_cast<char>(c);
+    if (text.size() == kLongestLine && peek_byte() != kCr) {
+      cut_ = true;
+      break;
+    }
   }
   if (read_failure_) return read_failure();
   line = std::move(text);
@@ -154,7 +197,14 @@ ErrorCode Files::read_line(std::string& line) {
 
 ErrorCode Files::read_integer(int& value) {
   if (const ErrorCode error = check_mode(Mode::reading); error != ErrorCode::none) return error;
-  while (peek_byte() == ' ' || peek_byte() == kCr || peek_byte() == kLf) take_byte();
+  // The blanks before the field and the field itself share one line's worth of bytes.
+  std::size_t taken = 0;
+  auto take_counted = [&] {
+    const int c = take_byte();
+    if (++taken == kLongestLine) cut_ = true;
+    return c;
+  };
+  while (peek_byte() == ' ' || peek_byte() == kCr || peek_byte() == kLf) take_counted();
   if (peek_byte() < 0) {
     if (read_failure_) return read_failure();
     return fail(ErrorCode::past_end_of_file);
@@ -162,10 +212,10 @@ ErrorCode Files::read_integer(int& value) {
   std::string field;
   for (int c = peek_byte(); c >= 0 && c != ' ' && c != ',' && c != kCr && c != kLf;
        c = peek_byte()) {
-    field += static_cast<char>(take_byte());
+    field += static_cast<char>(take_counted());
   }
   // What ends the field goes with it: spaces, then one comma or one line end.
-  while (peek_byte() == ' ') take_byte();
+  while (peek_byte() == ' ') take_counted();
   if (peek_byte() == ',') {
     take_byte();
   } else if (peek_byte() == kCr) {

@@ -70,6 +70,14 @@ struct RunResult {
     std::string reason;
   };
   std::optional<SaveFailure> save_failure;
+  // The progress file was there at the start but could not be read: it was left as it was, and
+  // the player's Y saved the game beside it under a new name, which the front end tells.
+  struct SavedBeside {
+    std::string file_name;        // the new file: "vemla8-20250601-142233.sav"
+    std::string unreadable_name;  // the file left as it was: "vemla8.sav"
+    std::string reason;           // why it could not be read
+  };
+  std::optional<SavedBeside> saved_beside;
 };
 
 // What a front end implements: the game's three calls to the world outside the emulated PC.

@@ -1,5 +1,7 @@
 #include "save/progress_file.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -52,6 +54,11 @@ std::optional<Progress> read_progress(platform::Files& files, std::string_view n
   files.close();
 
   Progress progress;
+  // Nothing of a file that failed part-way is offered back: it may be anything.
+  if (files.unreadable()) {
+    progress.unreadable = files.unreadable()->reason;
+    return progress;
+  }
   progress.cursor_cell = second.empty() ? (cursor >= 1 && cursor <= puzzle::kCellCount ? cursor : 1)
                                         : cursor_cell_from(second);
   // A line shorter than 125 bytes leaves the remaining cells empty; bytes past 125 are ignored.
@@ -60,6 +67,20 @@ std::optional<Progress> read_progress(platform::Files& files, std::string_view n
     if (progress.letters[k] != 0) progress.letters_found = true;
   }
   return progress;
+}
+
+std::string spare_name(const platform::Files& files, std::string_view name, const std::tm& when) {
+  const std::size_t dot = std::min(name.rfind('.'), name.size());
+  std::array<char, 32> stamp{};
+  std::strftime(stamp.data(), stamp.size(), "-%Y%m%d-%H%M%S", &when);
+  const std::string stem = std::string(name.substr(0, dot)) + stamp.data();
+  const std::string_view extension = name.substr(dot);
+  std::string candidate = stem + std::string(extension);
+  // One save a run, and a second game in the folder is turned away: "-2" is already rare.
+  for (int n = 2; n < 100 && files.exists(candidate); ++n) {
+    candidate = stem + "-" + std::to_string(n) + std::string(extension);
+  }
+  return candidate;
 }
 
 platform::ErrorCode write_progress(platform::Files& files, std::string_view name,

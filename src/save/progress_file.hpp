@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,10 +20,16 @@ struct Progress {
   std::array<char, puzzle::kCellCount> letters{};  // 0 (empty) or 'A'..'Z'
   int cursor_cell = 1;
   bool letters_found = false;
+  // Set when the file is there but could not be read, to the system's reason: the game starts as
+  // with a file without letters, and must not save over it.
+  std::string unreadable;
 };
 
 // Reads the file through the file services (the error trap armed). nullopt: treated as absent.
 std::optional<Progress> read_progress(platform::Files& files, std::string_view name);
+// A name beside name for a game that may not be saved over it: "vemla8-20250601-142233.sav" for
+// "vemla8.sav" at that local time, with "-2", "-3", ... added when that name is taken.
+std::string spare_name(const platform::Files& files, std::string_view name, const std::tm& when);
 // Writes the letters and the current cell. Returns none, or the error of the step that failed.
 platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
                                    const puzzle::Board& board);

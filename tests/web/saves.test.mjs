@@ -79,7 +79,8 @@ test('a save the browser will not store says "Not Saved!", stays downloadable an
       await settled(page);
       if (c.prepare) await c.prepare(page);
       await press(page, keys);
-      await assertSameFrame(await pageFrame(page), await headlessFrame(keys, failed),
+      const notSaved = await headlessFrame(keys, failed);
+      await assertSameFrame(await pageFrame(page), notSaved,
                             `${c.what}: the game's answer to ${asScript(keys)}`);
       const note = await page.textContent('#note');
       assert.match(note, /not saved in this browser/, note);
@@ -93,7 +94,13 @@ test('a save the browser will not store says "Not Saved!", stays downloadable an
       await assertSameFrame(await pageFrame(page), await headlessFrame(['x'], saved),
                             `${c.what}: the next game's continue-or-renew prompt`);
 
-      if (c.prepare) {
+      if (!c.prepare) {
+        // Saved again over the game the page now holds: refused again, never written past the
+        // store.
+        await press(page, ['c', 'Escape', 'y']);
+        await assertSameFrame(await pageFrame(page), notSaved,
+                              `${c.what}: the game's answer to a second save`);
+      } else {
         // Room again: the next save is stored, and the page lets go.
         await page.evaluate(() => {
           for (const key of Object.keys(localStorage)) {

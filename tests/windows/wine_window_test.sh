@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # vemla.exe under wine on a virtual X server: the window shows what vemla-headless shows for the
 # same keys (title, play, clues, solution, farewell) at its whole-number scale, takes keys through
-# SDL, saves the bytes that vemla-headless saves, continues that game on the next start, and
-# shows its errors in a message box.
+# SDL, saves the bytes that vemla-headless saves, continues that game on the next start (while a
+# second game on its progress file is turned away), and shows its errors in a message box.
 # Usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS
 set -u
 build=$(realpath "${1:?usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS}")
@@ -130,6 +130,15 @@ type_keys "x"
 expect_picture continue-prompt "x"
 type_keys "cd"
 expect_picture continued "xcd"
+# A second game on the same progress file while this one plays is turned away at once, and
+# leaves the file as it is: the claim is a named mutex of the folder, which every process sees.
+cp "$work/game/vemla8.sav" "$work/before.sav"
+second=$(cd "$work/game" && "$here/wine-exe" "$build/game/Vemla/vemla-headless.exe" \
+  --keys 'xRZ{Esc}y' 2>&1)
+status=$?
+[ "$status" = 1 ] && [[ $second == *"another game is playing with vemla8.sav in this folder"* ]] ||
+  fail "a second game beside the window exited $status and said: $second"
+cmp -s "$work/game/vemla8.sav" "$work/before.sav" || fail "the second game changed vemla8.sav"
 # Closing the window during play (Alt+F4, which Windows turns into a close request) asks to
 # save, as Esc does.
 press alt+F4
@@ -154,4 +163,5 @@ grep -q 'cannot open a window.*vemla-headless' "$work/vemla.out" ||
   fail "the error was not also on standard error: $(cat "$work/vemla.out")"
 
 echo "PASS: vemla.exe under wine shows what vemla-headless shows, takes keys, saves the same bytes," \
-  "continues the saved game, asks to save on close, and shows its errors in a message box"
+  "continues the saved game, turns a second game away, asks to save on close, and shows its" \
+  "errors in a message box"

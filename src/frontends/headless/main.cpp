@@ -2,7 +2,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <span>
 #include <string>
@@ -22,6 +21,7 @@
 #include "frontends/headless/script_host.hpp"
 #include "frontends/headless/state_json.hpp"
 #include "frontends/shared/arguments.hpp"
+#include "frontends/shared/output_file.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/screenshot.hpp"
 #include "platform/pc.hpp"
@@ -37,14 +37,6 @@ constexpr int kExitUsage = 2;
 
 void report(std::string_view message) { std::cerr << "vemla-headless: " << message << '\n'; }
 
-std::string write_text_file(const std::filesystem::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (out) out.close();
-  if (!out) return "cannot write \"" + platform::utf8_string(path) + "\"";
-  return "";
-}
-
 std::string make_frames_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -56,14 +48,25 @@ std::string make_frames_folder(const std::filesystem::path& folder) {
 }
 
 int run_game(const Options& options) {
+  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
+  platform::Pc pc(host, options.save_dir);
+  // One game per progress file: a second one leaves before it touches anything.
+  const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
+  if (claim.lock == platform::os::FileLock::State::busy) {
+    const bool here = options.save_dir == std::filesystem::path(".");
+    report(frontends::busy_line(app::kProgressFileName,
+                                here ? "" : platform::utf8_string(options.save_dir)));
+    return kExitFileError;
+  }
+  if (claim.unreadable) {
+    report(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+  }
   if (options.frames) {
     if (std::string error = make_frames_folder(*options.frames); !error.empty()) {
       report(error);
       return kExitFileError;
     }
   }
-  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
-  platform::Pc pc(host, options.save_dir);
   app::Game game(pc);
 
   frontends::headless::RunFacts facts;
@@ -74,12 +77,16 @@ int run_game(const Options& options) {
   if (facts.result.save_failure) {
     report(frontends::save_failure_line(*facts.result.save_failure));
   }
+  if (facts.result.saved_beside) {
+    report(frontends::saved_beside_line(*facts.result.saved_beside));
+  }
 
   std::vector<std::string> errors{host.frame_error()};
   if (options.frame) errors.push_back(frontends::write_screen_pgm(*options.frame, pc.display));
   if (options.png) errors.push_back(frontends::write_screen_png(*options.png, pc.display));
   if (options.state) {
-    errors.push_back(write_text_file(*options.state, frontends::headless::state_json(game, facts)));
+    errors.push_back(
+        frontends::write_output_file(*options.state, frontends::headless::state_json(game, facts)));
   }
   for (const std::string& error : errors) {
     if (error.empty()) continue;

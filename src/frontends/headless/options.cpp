@@ -1,8 +1,8 @@
 #include "frontends/headless/options.hpp"
 
+#include <array>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "frontends/headless/icon.hpp"
@@ -58,16 +58,45 @@ constexpr std::string_view kHelp =
     "\n"
     "The run ends when the game ends, or when it asks for a key after the script is used up.\n"
     "Exit status: the game's own when it ends (0), 0 when the keys run out first, 1 when a\n"
-    "file cannot be written, 2 for a wrong option, a wrong key name, an unreadable keys file\n"
-    "or a save folder that is not there.\n";
+    "file cannot be written or another game is playing with the progress file, 2 for a wrong\n"
+    "option, a wrong key name, a save folder that is not there, or a keys file that cannot be\n"
+    "read, is not a file or a pipe, or is larger than 16 MiB.\n";
 
-bool read_file(const std::filesystem::path& path, std::string& text) {
+// A key script is short: a larger keys file (or an endless one, such as /dev/zero behind a pipe)
+// is refused rather than read without end.
+constexpr std::size_t kLargestKeysFile = std::size_t{16} << 20;
+
+// Reads a keys file (shown as the command line named it): a plain file or a pipe. Returns "" or
+// what is wrong with it.
+std::string read_keys_file(const std::filesystem::path& path, std::string_view shown,
+                           std::string& text) {
+  const std::string quoted = "\"" + std::string(shown) + "\"";
+  const std::string too_large = "the keys file " + quoted + " is larger than " +
+                                std::to_string(kLargestKeysFile >> 20) + " MiB";
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return "cannot read the keys file " + quoted + ": " + error.message();
+  if (status.type() != std::filesystem::file_type::regular &&
+      status.type() != std::filesystem::file_type::fifo) {
+    return "cannot read the keys file " + quoted + ": it is not a file or a pipe";
+  }
+  if (status.type() == std::filesystem::file_type::regular &&
+      std::filesystem::file_size(path, error) > kLargestKeysFile) {
+    return too_large;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  text = std::move(contents).str();
-  return !in.bad();
+  if (!in) return "cannot read the keys file " + quoted;
+  // A pipe has no size to look at first: read until its end, or one byte past the limit.
+  std::string contents;
+  std::array<char, 65536> chunk{};
+  while (in && contents.size() <= kLargestKeysFile) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    contents.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return "cannot read the keys file " + quoted;
+  if (contents.size() > kLargestKeysFile) return too_large;
+  text = std::move(contents);
+  return "";
 }
 
 bool add_keys(Options& options, std::string_view text, bool from_file, std::string_view source,
@@ -129,8 +158,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       if (!add_keys(options, value, false, "--keys", error)) return parsed;
     } else if (name == "--keys-file") {
       std::string text;
-      if (!read_file(platform::path_from_utf8(value), text)) {
-        error = "cannot read the keys file \"" + std::string(value) + "\"";
+      if (error = read_keys_file(platform::path_from_utf8(value), value, text); !error.empty()) {
         return parsed;
       }
       if (!add_keys(options, text, true, "\"" + std::string(value) + "\"", error)) return parsed;

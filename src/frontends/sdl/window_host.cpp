@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,26 @@ int window_scale() {
 
 std::string sdl_error(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// A message box shows each line as it is given: the words in lines of about 60 characters.
+std::string wrapped(std::string_view text) {
+  constexpr std::size_t kWidth = 60;
+  std::string out;
+  std::size_t line_start = 0;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    if (out.size() > line_start && out.size() - line_start + 1 + word.size() > kWidth) {
+      out += '\n';
+      line_start = out.size();
+    } else if (out.size() > line_start) {
+      out += ' ';
+    }
+    out += word;
+    text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+  }
+  return out;
+}
+
 }  // namespace
 
 WindowHost::~WindowHost() {
@@ -40,6 +62,14 @@ std::string WindowHost::open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("no video");
   video_ = true;
+  // Without a display SDL falls back to a driver that draws where nobody sees it, and the game
+  // would wait for keys that never come. Such a driver serves only when asked for by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") &&
+      (asked == nullptr || std::string_view(asked).find(driver) == std::string_view::npos)) {
+    return "no display: SDL found only its " + std::string(driver) + " video driver";
+  }
 
   const int scale = window_scale();
   window_.reset(SDL_CreateWindow("Vemla", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -59,6 +89,14 @@ std::string WindowHost::open() {
   return "";
 }
 
+void WindowHost::tell(const std::string& line) {
+  std::cerr << "vemla: " << line << '\n';
+  // Without a display there is no box, and the line has said it.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Vemla", wrapped(line).c_str(), window_.get());
+  // The keys that closed the box are not the game's.
+  if (window_) drop_typed_ahead();
+}
+
 bool WindowHost::num_lock_at_start() const { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
 void WindowHost::present(const platform::Display& screen) {
@@ -72,6 +110,7 @@ void WindowHost::ended(const platform::RunResult& result) {
     // On Windows a box: the window has no console to say it in.
     report_error(save_failure_line(*result.save_failure));
   }
+  if (result.saved_beside) tell(saved_beside_line(*result.saved_beside));
   if (!result.ended || result.closed) return;
   drop_typed_ahead();
   next_key(true);

@@ -23,6 +23,9 @@ class WindowHost : public platform::Host {
 
   // Opens the window; returns "" or what went wrong.
   std::string open();
+  // Tells the player something beyond the game's pictures: a line on standard error and a box
+  // over the window (or alone, before the window is open), which waits for its OK.
+  void tell(const std::string& line);
 
   void present(const platform::Display& screen) override;
   std::optional<platform::HostKey> next_key(bool wait) override;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/host.hpp"
 
@@ -10,6 +11,27 @@ namespace vemla::frontends {
 // "the game was not saved to vemla8.sav: No space left on device"
 inline std::string save_failure_line(const platform::RunResult::SaveFailure& failure) {
   return "the game was not saved to " + failure.file_name + ": " + failure.reason;
+}
+
+// A second game on the same progress file, which leaves at once. folder is the progress file's,
+// when it is not the current one.
+inline std::string busy_line(std::string_view file_name, std::string_view folder = {}) {
+  const std::string where = folder.empty() ? std::string(file_name) + " in this folder"
+                                           : std::string(file_name) + " in " + std::string(folder);
+  return "another game is playing with " + where + "; finish that one first";
+}
+
+// At the start: the progress file is there, but the game cannot read it.
+inline std::string unreadable_line(std::string_view file_name, std::string_view reason) {
+  return std::string(file_name) + " cannot be read (" + std::string(reason) +
+         "): the game starts without it and leaves it as it is; a save goes to a new file "
+         "beside it";
+}
+
+// At the end: where the game went instead.
+inline std::string saved_beside_line(const platform::RunResult::SavedBeside& saved) {
+  return "the game was saved to " + saved.file_name + ", beside " + saved.unreadable_name +
+         ", which could not be read (" + saved.reason + ")";
 }
 
 }  // namespace vemla::frontends

@@ -3,14 +3,10 @@
 #include <png.h>
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "frontends/shared/c_file.hpp"
+#include "frontends/shared/output_file.hpp"
 #include "platform/display.hpp"
 #include "platform/utf8_path.hpp"
 
@@ -18,11 +14,6 @@ namespace vemla::frontends {
 
 using platform::kPalette;
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string failure(const std::filesystem::path& path, const std::string& reason) {
   return "cannot write " + platform::utf8_string(path) + ": " + reason;
@@ -36,57 +27,30 @@ std::string size_problem(std::span<const std::uint8_t> indices, int width, int h
   return "";
 }
 
-// Opens for writing; on failure returns null and sets reason from errno.
-File open_for_writing(const std::filesystem::path& path, std::string& reason) {
-  errno = 0;
-  File file(open_c_file(path, "wb"));
-  if (!file) reason = std::strerror(errno);
-  return file;
+// libpng hands the encoded bytes here; the file is written whole afterwards.
+void append_to_string(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
 }
-
-// Flushes and closes, reporting the system's reason when the data did not reach the file.
-std::string close_file(File file) {
-  errno = 0;
-  const bool ok = std::fflush(file.get()) == 0 && !std::ferror(file.get());
-  const int flush_errno = errno;
-  const bool closed = std::fclose(file.release()) == 0;
-  if (ok && closed) return "";
-  return std::strerror(ok ? errno : flush_errno);
-}
-
-// Checks the picture's size and opens its file; on failure returns null and the whole message.
-File open_picture(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
-                  int width, int height, std::string& message) {
-  if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
-    message = failure(path, problem);
-    return nullptr;
-  }
-  File file = open_for_writing(path, message);
-  if (!file) message = failure(path, message);
-  return file;
-}
+void flush_nothing(png_structp /*png*/) {}
 
 }  // namespace
 
 std::string write_pgm(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
                       int width, int height) {
-  std::string reason;
-  File file = open_picture(path, indices, width, height, reason);
-  if (!file) return reason;
-  const std::string header =
-      "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n15\n";
-  std::fwrite(header.data(), 1, header.size(), file.get());
-  std::fwrite(indices.data(), 1, indices.size(), file.get());
-  reason = close_file(std::move(file));
-  return reason.empty() ? "" : failure(path, reason);
+  if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
+    return failure(path, problem);
+  }
+  std::string bytes = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n15\n";
+  bytes.append(reinterpret_cast<const char*>(indices.data()), indices.size());
+  return write_output_file(path, bytes);
 }
 
 std::string write_png(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
                       int width, int height) {
-  std::string reason;
-  File file = open_picture(path, indices, width, height, reason);
-  if (!file) return reason;
-
+  if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
+    return failure(path, problem);
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
@@ -103,11 +67,12 @@ std::string write_png(const std::filesystem::path& path, std::span<const std::ui
     // libpng takes non-const rows but only reads them while writing.
     rows[y] = const_cast<png_bytep>(indices.data() + y * static_cast<std::size_t>(width));
   }
+  std::string bytes;
   if (setjmp(png_jmpbuf(png)) != 0) {
     png_destroy_write_struct(&png, &info);
-    return failure(path, "libpng failed while writing");
+    return failure(path, "libpng failed while encoding");
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &bytes, append_to_string, flush_nothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -116,8 +81,7 @@ std::string write_png(const std::filesystem::path& path, std::span<const std::ui
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  reason = close_file(std::move(file));
-  return reason.empty() ? "" : failure(path, reason);
+  return write_output_file(path, bytes);
 }
 
 std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen) {

@@ -12,9 +12,9 @@
 // know. The two waits sleep through Asyncify on a promise that the page settles when the awaited
 // thing happens, so no timer runs while the game waits.
 // clang-format off
-EM_JS(void, page_set_up_files, (const char* folder, const char* name, int no_space, int no_access), {
+EM_JS(void, page_set_up_files, (const char* folder, const char* name, int no_space, int refused), {
   Module.vemlaPage.setUpFiles(UTF8ToString(folder), UTF8ToString(name),
-                              {noSpace: no_space, noAccess: no_access});
+                              {noSpace: no_space, refused: refused});
 });
 EM_ASYNC_JS(void, page_await_turn, (), { await Module.vemlaPage.awaitTurn(); });
 EM_JS(void, page_bring_progress, (), { Module.vemlaPage.bringProgress(); });
@@ -42,15 +42,15 @@ constexpr std::uint32_t rgba(std::uint32_t rgb) {
 PageHost::PageHost(std::string folder, std::string progress_name)
     : folder_(std::move(folder)), progress_name_(std::move(progress_name)) {
   // A store the browser refuses fails the game's save as a full disk (storage full) or a
-  // refused one (storage not allowed) would.
-  page_set_up_files(folder_.c_str(), progress_name_.c_str(), ENOSPC, EACCES);
+  // read-only one (storage not allowed) would; not as a refused permission, after which the
+  // save would write the file in place, past the store.
+  page_set_up_files(folder_.c_str(), progress_name_.c_str(), ENOSPC, EROFS);
 }
 
 void PageHost::start_game() {
-  page_await_turn();
   run_ending_ = false;
+  progress_brought_ = false;
   pending_.clear();
-  page_bring_progress();
 }
 
 void PageHost::ended(const platform::RunResult& result) {
@@ -60,19 +60,28 @@ void PageHost::ended(const platform::RunResult& result) {
     std::fprintf(stderr, "vemla: %s\n", failure.c_str());
   }
   page_game_ended(failure.c_str());
-  if (!result.ended) return;  // the page stopped the run; it starts the next when it may
+  if (run_ending_) return;  // the page stopped the run; it starts the next when it may
   // The last answer's key repeat must not end the farewell screen as soon as it appears.
   pending_.clear();
   next_key(true);
 }
 
 std::optional<platform::HostKey> PageHost::next_key(bool wait) {
+  // The title screen is up before the first key; the game reads its progress file only after
+  // that key. So the title comes at once, and the turn and the latest saved game are awaited
+  // under it.
+  if (!progress_brought_) {
+    page_await_turn();
+    page_bring_progress();
+    progress_brought_ = true;
+    pending_.clear();  // keys typed while another tab played were not this game's
+  }
   if (wait && pending_.empty() && !run_ending_) {
     page_set_waiting(1);
     while (pending_.empty() && !run_ending_) page_await_key();
     page_set_waiting(0);
   }
-  if (run_ending_) return platform::HostKey::no_more_keys();
+  if (run_ending_) return platform::HostKey::close_request();
   if (pending_.empty()) return std::nullopt;
   const platform::HostKey key = pending_.front();
   pending_.pop_front();
@@ -87,6 +96,7 @@ bool PageHost::key_down(const KeyDown& event) {
 }
 
 void PageHost::present(const platform::Display& screen) {
+  if (run_ending_) return;  // a stopped run's last steps are not shown
   // The picture as it is, 640x480 or the 640x400 text screen; the page shows both at 4:3.
   const std::vector<std::uint8_t> frame = screen.frame();
   rgba_.resize(frame.size());

@@ -24,21 +24,23 @@ class PageHost : public platform::Host {
 
   void present(const platform::Display& screen) override;
   // With wait, sleeps (the page runs on, and nothing runs while no key comes) until the page has
-  // handed over a key. Once the page has ended the run, hands over the end of the keys.
+  // handed over a key. Once the page has stopped the run, hands over close requests, which end
+  // the game from wherever it waits without saving, as a closed window does.
   std::optional<platform::HostKey> next_key(bool wait) override;
   // Tells the page how the game ended, then keeps the farewell screen until a key: a page has no
   // end, so the page starts the game again after it.
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override { return num_lock_on_; }
 
-  // Before each game: sleeps until this tab has the turn to play, then brings the latest saved
-  // game into the game's folder.
+  // Before each game. At the game's first wait for a key, the host sleeps until this tab has the
+  // turn to play, then brings the latest saved game into the game's folder.
   void start_game();
   // A keydown on the canvas or the page's own keys; returns whether the game takes it, so that
   // the page keeps it from the browser.
   bool key_down(const KeyDown& event);
   std::size_t keys_pending() const { return pending_.size(); }
-  // The page stops the game where it stands: the next wait for a key ends the run.
+  // The page stops the game where it stands: the screen stays as it is and the run ends without
+  // saving anything.
   void end_run() { run_ending_ = true; }
 
  private:
@@ -47,6 +49,7 @@ class PageHost : public platform::Host {
   std::deque<platform::HostKey> pending_;
   bool num_lock_on_ = false;
   bool run_ending_ = false;
+  bool progress_brought_ = false;
   // The screen's pixels as RGBA bytes: 640x480, or 640x400 for the text screen.
   std::vector<std::uint32_t> rgba_;
 };

@@ -90,7 +90,7 @@ vemla.progress = (() => {
     updateDownload();
     vemla.tell(error ? refusal(error) : '');
     if (!error) return 0;
-    return error.name === 'QuotaExceededError' ? errors.noSpace : errors.noAccess;
+    return error.name === 'QuotaExceededError' ? errors.noSpace : errors.refused;
   }
 
   function updateDownload() {

@@ -1,0 +1,29 @@
+#include "frontends/shared/output_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "frontends/shared/c_file.hpp"
+#include "platform/utf8_path.hpp"
+
+namespace vemla::frontends {
+
+std::string write_output_file(const std::filesystem::path& path, std::string_view bytes) {
+  // errno is read right after the call that failed: a later call (even one that succeeds) may
+  // change it.
+  errno = 0;
+  std::FILE* file = open_c_file(path, "wb");
+  int error = file == nullptr ? errno : 0;
+  if (file != nullptr) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;
+    if (error == 0 && std::fflush(file) != 0) error = errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+  }
+  if (file != nullptr && error == 0) return "";
+  // A stream that failed without saying why still failed.
+  const std::string reason = error != 0 ? std::strerror(error) : "the write failed";
+  return "cannot write " + platform::utf8_string(path) + ": " + reason;
+}
+
+}  // namespace vemla::frontends
