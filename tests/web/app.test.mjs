@@ -215,6 +215,20 @@ test('the page fits every window at 4:3, sharply scaled, and a touch screen play
 
       if (!viewport.touch) {
         assert.equal(where.keysShown, 0, 'a mouse and keyboard get no keys on the screen');
+        // The button shows them anywhere, the picture making room, and hides them again.
+        await page.click('#toggle-keys');
+        const withKeys = await layout(page);
+        assert.equal(withKeys.keysShown, 37, 'the Keys button showed no keys');
+        assert.ok(withKeys.scrollWidth <= withKeys.innerWidth, 'the keys made the page scroll');
+        assert.ok(withKeys.canvas.bottom <= withKeys.innerHeight + 0.5 &&
+                  withKeys.canvas.pixelWidth * 3 === withKeys.canvas.pixelHeight * 4,
+                  'the picture lost its 4:3 or went off the window beside the keys');
+        for (const k of withKeys.keys) {
+          assert.ok(k.right <= withKeys.innerWidth + 0.5 && k.bottom <= withKeys.innerHeight + 0.5,
+                    `a key at (${k.left}, ${k.top}) is off the screen`);
+        }
+        await page.click('#toggle-keys');
+        assert.equal((await layout(page)).keysShown, 0, 'the Keys button did not hide the keys');
         assert.deepEqual(errors, []);
         await context.close();
         return;
@@ -253,6 +267,29 @@ test('the page fits every window at 4:3, sharply scaled, and a touch screen play
       await context.close();
     });
   }
+});
+
+test('the Full screen button fills the screen with the page and gives it back', async () => {
+  const {context, page, errors} = await openPage(browser, server, {fence: true});
+  await page.goto(server.origin);
+  await settled(page);
+  const state = () => page.evaluate(() => ({
+    element: document.fullscreenElement?.tagName ?? null,
+    label: document.getElementById('fullscreen').textContent,
+    focused: document.activeElement?.id,
+  }));
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null &&
+      document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true', null,
+                             {timeout: 5000}).catch(() => {});
+  assert.deepEqual(await state(), {element: 'HTML', label: 'Leave full screen', focused: 'screen'});
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement === null &&
+      document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false', null,
+                             {timeout: 5000}).catch(() => {});
+  assert.deepEqual(await state(), {element: null, label: 'Full screen', focused: 'screen'});
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 test('a held arrow key on the screen repeats until it is let go', async () => {

@@ -5,6 +5,13 @@ vemla.app = (() => {
   const fullscreen = document.getElementById('fullscreen');
   const speech = document.getElementById('speech');
 
+  // The game keeps the focus when a link or button under it is pressed: one that took it would
+  // show the page's hint, which moves the links under the pointer between press and release, so
+  // that the click would be lost; and the player types on at once.
+  for (const control of document.querySelectorAll('#links a, #links button')) {
+    control.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+
   // --- Full screen (F11 stays the browser's own) ----------------------------------------------
   if (!document.fullscreenEnabled) fullscreen.hidden = true;
   fullscreen.addEventListener('click', () => {
