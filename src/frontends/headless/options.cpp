@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: vemla-headless [--keys TEXT] [--keys-file FILE] [--numlock on|off] [--frame FILE]\n"
     "                      [--png FILE] [--frames DIR] [--state FILE] [--export-puz FILE]\n"
-    "                      [--icon FILE [--icon-size N]]\n";
+    "                      [--icon FILE [--icon-size N]] [--help] [--version]\n";
 
 constexpr std::string_view kHelp =
     "Runs the game without a window, in the current directory (the progress file is\n"
@@ -34,6 +34,7 @@ constexpr std::string_view kHelp =
     "  --icon FILE        write the program's icon, the logo's large shape, as a PNG and exit\n"
     "  --icon-size N      the icon's width and height in pixels, 24 to 256 (default 64)\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
     "Keys: a character types itself; {NAME} types a named key, in any case:\n"
     "  Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del F1..F12\n"
@@ -81,12 +82,12 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       inline_value = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    if (name == "--help" || name == "-h") {
+    if (name == "--help" || name == "-h" || name == "--version") {
       if (inline_value) {
         error = "option " + std::string(name) + " takes no value";
         return parsed;
       }
-      options.help = true;
+      (name == "--version" ? options.version : options.help) = true;
       continue;
     }
     const bool known = name == "--keys" || name == "--keys-file" || name == "--numlock" ||

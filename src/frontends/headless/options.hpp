@@ -23,6 +23,7 @@ struct Options {
   std::optional<std::filesystem::path> icon;
   int icon_size = 64;
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {
