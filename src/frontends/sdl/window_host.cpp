@@ -93,6 +93,7 @@ std::string WindowHost::open_video() {
   if (is_unseen(driver) && asked.find(driver) == std::string_view::npos) {
     return "no display: SDL found only its " + std::string(driver) + " video driver";
   }
+  ignore_messages_to_closed_windows();
   return "";
 }
 

@@ -1,8 +1,12 @@
 #include "frontends/sdl/window_manager.hpp"
 
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(VEMLA_X11)
+#include <X11/Xproto.h>
+#endif
 
 #include <span>
+#include <string_view>
 
 namespace vemla::frontends::sdl {
 
@@ -38,9 +42,25 @@ bool x11_manager_does_fullscreen(Display* display) {
            return false;
          });
 }
+
+XErrorHandler previous_error_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previous_error_handler != nullptr ? previous_error_handler(display, error) : 0;
+}
 #endif
 
 }  // namespace
+
+void ignore_messages_to_closed_windows() {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(VEMLA_X11)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "x11") return;
+  const XErrorHandler previous = XSetErrorHandler(on_x_error);
+  if (previous != on_x_error) previous_error_handler = previous;
+#endif
+}
 
 bool window_manager_does_fullscreen(SDL_Window* window) {
   SDL_SysWMinfo info;

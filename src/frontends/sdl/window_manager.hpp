@@ -10,4 +10,11 @@ namespace vemla::frontends::sdl {
 // the window covers it; the window then goes fullscreen by moving and sizing itself.
 bool window_manager_does_fullscreen(SDL_Window* window);
 
+// SDL ends its own wait for events by sending the window a message over a second connection to
+// the X server. When the window is destroyed just after such a wait (the last key of the game,
+// the close button), the server may take the destroy first and answer the message with an
+// error, which Xlib's default handler turns into exit status 1. Such errors are dropped; every
+// other one goes to the handler that was there before. Call after SDL has opened its display.
+void ignore_messages_to_closed_windows();
+
 }  // namespace vemla::frontends::sdl
