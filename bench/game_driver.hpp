@@ -14,7 +14,7 @@
 #include "app/game.hpp"
 #include "platform/host.hpp"
 #include "platform/pc.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::bench {
 
@@ -89,7 +89,7 @@ inline void set_target(benchmark::State& state, double microseconds) {
 // ->UseManualTime().
 inline void play_cycle(benchmark::State& state, std::vector<platform::HostKey> lead_in,
                        std::vector<Step> cycle, double target_us = kKeyTargetUs) {
-  const TempDir dir;
+  const testing::TempFolder dir;
   CycleHost host(state, std::move(lead_in), std::move(cycle));
   platform::Pc pc(host, dir.path());
   app::Game game(pc);

@@ -5,7 +5,7 @@
 #include "platform/files.hpp"
 #include "puzzle/board.hpp"
 #include "save/progress_file.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::bench {
 namespace {
@@ -21,7 +21,7 @@ puzzle::Board played_board() {
 }
 
 void BM_SaveAndRestore(benchmark::State& state) {
-  const TempDir dir;
+  const testing::TempFolder dir;
   platform::Files files(dir.path());
   files.arm_error_trap();
   const puzzle::Board board = played_board();

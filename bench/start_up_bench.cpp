@@ -7,7 +7,7 @@
 #include "game_driver.hpp"
 #include "platform/pc.hpp"
 #include "support/scripted_host.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::bench {
 namespace {
@@ -22,7 +22,7 @@ void check_at_first_poll(benchmark::State& state, const app::Game& game) {
 
 // The same emulated PC for every run, as a front end has it: the game itself sets the mode.
 void BM_StartUp(benchmark::State& state) {
-  const TempDir dir;
+  const testing::TempFolder dir;
   testing::ScriptedHost host;
   platform::Pc pc(host, dir.path());
   for (auto _ : state) {
@@ -37,7 +37,7 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMicrosecond);
 
 // The same with the emulated PC built for each run: its screen and fill queue allocated.
 void BM_StartUpWithNewPc(benchmark::State& state) {
-  const TempDir dir;
+  const testing::TempFolder dir;
   for (auto _ : state) {
     testing::ScriptedHost host;
     host.type("x");

@@ -17,6 +17,7 @@
 #include "platform/host.hpp"
 #include "support/game_invariants.hpp"
 #include "support/scripted_host.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::fuzz {
 
@@ -27,23 +28,8 @@ using testing::kSaveName;
 
 // A fresh, empty directory of this process (each libFuzzer worker has its own), removed at exit.
 inline const std::filesystem::path& game_directory() {
-  struct TempDirectory {
-    std::filesystem::path path;
-    TempDirectory() {
-      std::string pattern = (std::filesystem::temp_directory_path() / "vemla-fuzz-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("vemla fuzz: mkdtemp");
-        std::abort();
-      }
-      path = pattern;
-    }
-    ~TempDirectory() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  };
-  static const TempDirectory dir;
-  return dir.path;
+  static const testing::TempFolder dir;
+  return dir.path();
 }
 
 // Empties the game's directory, so that one input never sees another's files.

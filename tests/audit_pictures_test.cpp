@@ -13,6 +13,7 @@
 #include "platform/pc.hpp"
 #include "support/picture_checks.hpp"
 #include "support/scripted_host.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla {
 namespace {
@@ -21,21 +22,10 @@ namespace fs = std::filesystem;
 using namespace vemla::testing;  // the picture checks and colours
 
 struct AuditRun : ::testing::Test {
-  fs::path dir;
+  TempFolder folder;
   ScriptedHost host;
-  std::unique_ptr<platform::Pc> pc;
-  std::unique_ptr<app::Game> game;
-
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vemla-audit-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    pc = std::make_unique<platform::Pc>(host, dir);
-    game = std::make_unique<app::Game>(*pc);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  std::unique_ptr<platform::Pc> pc = std::make_unique<platform::Pc>(host, folder.path());
+  std::unique_ptr<app::Game> game = std::make_unique<app::Game>(*pc);
 
   const platform::Display& play(std::string_view keys) {
     host.type(keys);
@@ -128,7 +118,7 @@ TEST_F(AuditRun, ContinueOrRenewPromptBox) {
   {
     ScriptedHost first_host;
     first_host.type("xK\x1by");
-    platform::Pc first_pc(first_host, dir);
+    platform::Pc first_pc(first_host, folder.path());
     app::Game(first_pc).run();
   }
   const std::array<std::string_view, 8> rows{"           ", "  Want To  ", "  Continue ",

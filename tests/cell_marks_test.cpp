@@ -15,8 +15,8 @@
 #include "platform/display.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/grid.hpp"
+#include "screens/screens.hpp"
 #include "support/pixels.hpp"
-#include "support/test_board.hpp"
 
 namespace vemla::draw {
 namespace {
@@ -59,7 +59,7 @@ class GlyphProbe {
 class CellMarks : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::draw_test_board(display);
+    screens::draw_empty_board(display);
     draw_clue_numbers(display);
     board = frame();
   }
@@ -68,10 +68,8 @@ class CellMarks : public ::testing::Test {
   // Plots the letter start as the game does, draws the letter; returns the start pixel.
   Point type(int cell, char letter) {
     const Point cursor = cursor_position(cell);
-    display.plot_point({cursor.x + 1, cursor.y - 2}, kGrey);
-    const Point start = display.pen_pixel();
-    draw_letter_in_current_cell(display, ink, letter);
-    return start;
+    draw_letter_at(display, ink, cursor, letter);
+    return display.screen_point(letter_start(cursor));
   }
 
   Display display;
@@ -127,8 +125,8 @@ TEST_F(CellMarks, ErasingAGKeepsTheClueNumberWhole) {
     }
     ASSERT_FALSE(lost.empty());
     // The refill alone turns them grey: the border it stops at is black, and they are blue.
-    display.plot_point({cursor.x + 1, cursor.y - 2}, kGrey);
-    display.fill_region({cursor.x + 1, cursor.y - 2}, kGrey, 0);
+    display.plot_point(letter_start(cursor), kGrey);
+    display.fill_region(letter_start(cursor), kGrey, 0);
     for (const std::size_t i : lost) EXPECT_EQ(display.pixels()[i], kGrey);
 
     erase_current_cell(display, cell, cursor);

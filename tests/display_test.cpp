@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +166,34 @@ TEST(Lines, SteepAndShallowLinesAreUnbroken) {
   }
   EXPECT_EQ(d.pixel(190, 197), 3);
   EXPECT_EQ(d.pixel(200, 200), 3);
+}
+
+// Where the error term ties exactly, the step is taken on both axes: the game's own lines never
+// meet a tie, so nothing else would notice a change of this choice.
+TEST(Lines, AnExactTieStepsDiagonally) {
+  struct Case {
+    Point from;
+    Point to;
+    std::set<std::pair<int, int>> lit;
+  };
+  const Case cases[] = {
+      {{0, 0}, {2, 1}, {{0, 0}, {1, 1}, {2, 1}}},  // the tie on the long axis
+      {{0, 0}, {1, 2}, {{0, 0}, {1, 1}, {1, 2}}},  // and on the short one
+      {{2, 1}, {0, 0}, {{2, 1}, {1, 0}, {0, 0}}},  // drawn back, each line is its own
+      {{1, 2}, {0, 0}, {{1, 2}, {0, 1}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    Display d;
+    d.draw_line(Point{c.from.x + 50, c.from.y + 50}, {c.to.x + 50, c.to.y + 50}, 3);
+    std::set<std::pair<int, int>> lit;
+    for (int y = 48; y <= 54; ++y) {
+      for (int x = 48; x <= 54; ++x) {
+        if (d.pixel(x, y) == 3) lit.insert({x - 50, y - 50});
+      }
+    }
+    EXPECT_EQ(lit, c.lit) << "line (" << c.from.x << "," << c.from.y << ") to (" << c.to.x << ","
+                          << c.to.y << ")" << picture(d, 48, 48, 54, 54);
+  }
 }
 
 TEST_F(SmallView, BoxOutlineIsClippedToTheView) {

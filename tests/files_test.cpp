@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "support/printers.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::platform {
 namespace {
 
 namespace fs = std::filesystem;
 constexpr ErrorCode kOk = ErrorCode::none;
+const std::string& kSave = testing::kSaveName;
 
 // Shows bytes with the unprintable ones as <hex>, so a failure shows what the file holds.
 std::string show(const std::string& bytes) {
@@ -47,29 +49,12 @@ struct ArmedFiles : Files {
 
 class FilesTest : public ::testing::Test {
  protected:
-  FilesTest() {
-    std::string pattern = (fs::temp_directory_path() / "vemla-files-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-  }
-  ~FilesTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  void put(const std::string& name, const std::string& bytes) const { folder_.put(name, bytes); }
+  std::string get(const std::string& name) const { return folder_.get(name); }
+  std::set<std::string> listing() const { return folder_.listing(); }
 
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  std::set<std::string> listing() const {
-    std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(dir_)) found.insert(entry.path().filename());
-    return found;
-  }
-  fs::path dir_;
+  testing::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 // A progress line: 125 bytes, the empty-cell byte FFh but for an "A" in cell 3.
@@ -81,7 +66,7 @@ std::string progress_line() {
 
 TEST_F(FilesTest, MissingFileIsFileNotFound) {
   ArmedFiles files(dir_);
-  EXPECT_EQ(files.open_for_reading("vemla8.sav"), ErrorCode::file_not_found);
+  EXPECT_EQ(files.open_for_reading(kSave), ErrorCode::file_not_found);
   EXPECT_EQ(files.error_code(), ErrorCode::file_not_found);
   EXPECT_FALSE(files.system_reason().empty());
   EXPECT_EQ(error_message(files.error_code()), "File not found");
@@ -114,9 +99,9 @@ TEST_F(FilesTest, TheLongestNameIsSavedAndReadBack) {
 }
 
 TEST_F(FilesTest, ReadsTheProgressFileForm) {
-  put("vemla8.sav", progress_line() + "\r\n 42 \r\n");
+  put(kSave, progress_line() + "\r\n 42 \r\n");
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_reading("vemla8.sav"), kOk);
+  ASSERT_EQ(files.open_for_reading(kSave), kOk);
   std::string line;
   EXPECT_EQ(files.read_line(line), kOk);
   EXPECT_EQ(line, progress_line()) << show(line);
@@ -213,9 +198,9 @@ TEST_F(FilesTest, ReadIntegerFields) {
 }
 
 TEST_F(FilesTest, WritesLinesAndIntegersWithCrLf) {
-  put("vemla8.sav", std::string(500, 'o'));
+  put(kSave, std::string(500, 'o'));
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk);
+  ASSERT_EQ(files.open_for_writing(kSave), kOk);
   EXPECT_EQ(files.write_line(progress_line()), kOk);
   EXPECT_EQ(files.write_integer(125), kOk);
   EXPECT_EQ(files.write_integer(7), kOk);
@@ -225,18 +210,18 @@ TEST_F(FilesTest, WritesLinesAndIntegersWithCrLf) {
   EXPECT_EQ(files.close(), kOk);
   const std::string expected =
       progress_line() + "\r\n" + " 125 \r\n" + " 7 \r\n" + " 0 \r\n" + "-5 \r\n" + "\r\n";
-  EXPECT_EQ(get("vemla8.sav"), expected) << show(get("vemla8.sav"));
-  EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
+  EXPECT_EQ(get(kSave), expected) << show(get(kSave));
+  EXPECT_EQ(listing(), std::set<std::string>{kSave});
   EXPECT_EQ(files.error_code(), kOk);
 }
 
 TEST_F(FilesTest, WrittenFileReadsBack) {
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk);
+  ASSERT_EQ(files.open_for_writing(kSave), kOk);
   files.write_line(progress_line());
   files.write_integer(-32768);
   ASSERT_EQ(files.close(), kOk);
-  ASSERT_EQ(files.open_for_reading("vemla8.sav"), kOk);
+  ASSERT_EQ(files.open_for_reading(kSave), kOk);
   std::string line;
   int value = 0;
   EXPECT_EQ(files.read_line(line), kOk);
@@ -281,7 +266,7 @@ TEST_F(FilesTest, StepsOnAFileOpenTheOtherWay) {
 TEST_F(FilesTest, BeforeTheTrapIsArmedAnErrorIsReturnedAndRecorded) {
   Files files(dir_);
   EXPECT_FALSE(files.error_trap_armed());
-  EXPECT_EQ(files.open_for_reading("vemla8.sav"), ErrorCode::file_not_found);
+  EXPECT_EQ(files.open_for_reading(kSave), ErrorCode::file_not_found);
   EXPECT_EQ(files.open_for_writing("a/b"), ErrorCode::bad_file_name);
   EXPECT_EQ(files.error_code(), ErrorCode::bad_file_name);
   EXPECT_EQ(files.close(), kOk);
@@ -290,28 +275,28 @@ TEST_F(FilesTest, BeforeTheTrapIsArmedAnErrorIsReturnedAndRecorded) {
 TEST_F(FilesTest, TheArmedTrapRecordsTheCodeAndTheNextStepRuns) {
   ArmedFiles files(dir_);
   // The save of a game whose file cannot be opened: every step fails and is skipped.
-  EXPECT_EQ(files.open_for_reading("vemla8.sav"), ErrorCode::file_not_found);
+  EXPECT_EQ(files.open_for_reading(kSave), ErrorCode::file_not_found);
   std::string line = "kept";
   EXPECT_EQ(files.read_line(line), ErrorCode::bad_file_number);
   EXPECT_EQ(line, "kept");
   EXPECT_EQ(files.close(), kOk);
   EXPECT_EQ(files.error_code(), ErrorCode::bad_file_number);
   // The next step that can succeed does.
-  ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk);
+  ASSERT_EQ(files.open_for_writing(kSave), kOk);
   EXPECT_EQ(files.write_integer(3), kOk);
   EXPECT_EQ(files.close(), kOk);
-  EXPECT_EQ(get("vemla8.sav"), " 3 \r\n");
+  EXPECT_EQ(get(kSave), " 3 \r\n");
 }
 
 TEST_F(FilesTest, ADirectoryUnderTheFileNameIsAPathAccessError) {
-  fs::create_directory(dir_ / "vemla8.sav");
+  fs::create_directory(dir_ / kSave);
   ArmedFiles files(dir_);
-  EXPECT_EQ(files.open_for_reading("vemla8.sav"), ErrorCode::path_access_error);
-  EXPECT_EQ(files.open_for_writing("vemla8.sav"), ErrorCode::path_access_error);
+  EXPECT_EQ(files.open_for_reading(kSave), ErrorCode::path_access_error);
+  EXPECT_EQ(files.open_for_writing(kSave), ErrorCode::path_access_error);
   EXPECT_EQ(files.write_line("x"), ErrorCode::bad_file_number);
   EXPECT_EQ(files.close(), kOk);
-  EXPECT_TRUE(fs::is_directory(dir_ / "vemla8.sav"));
-  EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
+  EXPECT_TRUE(fs::is_directory(dir_ / kSave));
+  EXPECT_EQ(listing(), std::set<std::string>{kSave});
   EXPECT_EQ(error_message(ErrorCode::path_access_error), "Path/File access error");
 }
 
@@ -330,7 +315,7 @@ std::string save_with_file_size_limit(const fs::path& dir, rlim_t limit, bool cl
     {
       Files files(dir);
       files.arm_error_trap();
-      report += std::to_string(error_number(files.open_for_writing("vemla8.sav")));
+      report += std::to_string(error_number(files.open_for_writing(kSave)));
       report += ' ' + std::to_string(error_number(files.write_line(progress_line())));
       report += ' ' + std::to_string(error_number(files.write_integer(125)));
       if (close_file) {
@@ -359,14 +344,14 @@ std::string save_with_file_size_limit(const fs::path& dir, rlim_t limit, bool cl
 
 TEST_F(FilesTest, ASaveThatFailsKeepsTheOldFileWhole) {
   const std::string old_file = progress_line() + "\r\n 17 \r\n";
-  put("vemla8.sav", old_file);
+  put(kSave, old_file);
   const std::string report = save_with_file_size_limit(dir_, 60, true);
   // The first write stops at 60 bytes: Disk full; the integer is skipped the same way, and
   // close drops the new file and reports it once more.
   EXPECT_EQ(report.substr(0, 15), "0 61 61 61 61 F") << report;
   EXPECT_NE(report.find("File too large"), std::string::npos) << report;
-  EXPECT_EQ(get("vemla8.sav"), old_file) << show(get("vemla8.sav"));
-  EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
+  EXPECT_EQ(get(kSave), old_file) << show(get(kSave));
+  EXPECT_EQ(listing(), std::set<std::string>{kSave});
   EXPECT_EQ(error_message(ErrorCode::disk_full), "Disk full");
 }
 
@@ -378,28 +363,28 @@ TEST_F(FilesTest, AFailedFirstSaveLeavesNoFile) {
 
 TEST_F(FilesTest, ASaveKilledBeforeItsCloseLeavesTheOldFileAndTheNextSaveWorks) {
   const std::string old_file = progress_line() + "\r\n 17 \r\n";
-  put("vemla8.sav", old_file);
+  put(kSave, old_file);
   const std::string report = save_with_file_size_limit(dir_, 1 << 20, false);
   EXPECT_EQ(report, "0 0 0") << report;
-  EXPECT_EQ(get("vemla8.sav"), old_file) << show(get("vemla8.sav"));
+  EXPECT_EQ(get(kSave), old_file) << show(get(kSave));
 
   ArmedFiles files(dir_);
-  ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk) << files.system_reason();
+  ASSERT_EQ(files.open_for_writing(kSave), kOk) << files.system_reason();
   EXPECT_EQ(files.write_integer(4), kOk);
   EXPECT_EQ(files.close(), kOk);
-  EXPECT_EQ(get("vemla8.sav"), " 4 \r\n");
-  EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
+  EXPECT_EQ(get(kSave), " 4 \r\n");
+  EXPECT_EQ(listing(), std::set<std::string>{kSave});
 }
 
 TEST_F(FilesTest, ASaveNeverClosedIsDropped) {
-  put("vemla8.sav", "old");
+  put(kSave, "old");
   {
     ArmedFiles files(dir_);
-    ASSERT_EQ(files.open_for_writing("vemla8.sav"), kOk);
+    ASSERT_EQ(files.open_for_writing(kSave), kOk);
     EXPECT_EQ(files.write_line("new"), kOk);
   }
-  EXPECT_EQ(get("vemla8.sav"), "old");
-  EXPECT_EQ(listing(), std::set<std::string>{"vemla8.sav"});
+  EXPECT_EQ(get(kSave), "old");
+  EXPECT_EQ(listing(), std::set<std::string>{kSave});
 }
 
 TEST_F(FilesTest, ErrorMessagesOfTheSystemFailures) {

@@ -13,9 +13,9 @@
 #include "draw/interpreter.hpp"
 #include "platform/display.hpp"
 #include "puzzle/grid.hpp"
+#include "screens/screens.hpp"
 #include "support/pixels.hpp"
 #include "support/printers.hpp"
-#include "support/test_board.hpp"
 
 namespace vemla::draw {
 namespace {
@@ -100,7 +100,7 @@ TEST(DigitGlyphs, AreSevenRowsHighAndAdvanceThePen) {
 class ClueNumbers : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::draw_test_board(board);
+    screens::draw_empty_board(board);
     plain.assign(board.pixels().begin(), board.pixels().end());
     draw_clue_numbers(board);
   }

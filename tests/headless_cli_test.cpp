@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "puzzle/board.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vemla::testing::kSaveName;
 
 struct Outcome {
   int status = -1;
@@ -57,13 +59,6 @@ std::string json_field(const std::string& json, const std::string& name) {
 // Each test runs the tool in a folder of its own, which is its current directory.
 class HeadlessCli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vemla-cli.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // With a shell prefix such as "ulimit -f 0;" for the run.
   Outcome run(const std::vector<std::string>& arguments, const std::string& prefix = "") {
     std::string command =
@@ -85,7 +80,8 @@ class HeadlessCli : public ::testing::Test {
     return read_file(dir_ / "state.json");
   }
 
-  fs::path dir_;
+  vemla::testing::TempFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(HeadlessCli, WrongOptionsAndKeysExitTwoWithUsage) {
@@ -114,7 +110,7 @@ TEST_F(HeadlessCli, WrongOptionsAndKeysExitTwoWithUsage) {
     EXPECT_EQ(o.status, 2) << shown;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << shown << "said: " << o.err;
     EXPECT_NE(o.err.find("usage: vemla-headless"), std::string::npos) << shown << o.err;
-    EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav")) << shown;
+    EXPECT_FALSE(fs::exists(dir_ / kSaveName)) << shown;
   }
 }
 
@@ -206,7 +202,7 @@ TEST_F(HeadlessCli, FramesFilmEachKeyAskedForAndTheEnd) {
   // The last script ends the game after three keys; the rest are never asked for.
   for (const Case& c : {Case{"", 0}, Case{"xab", 3}, Case{"x{Right}{Esc}nzzz", 4}}) {
     fs::remove_all(dir_ / "film");
-    fs::remove(dir_ / "vemla8.sav");
+    fs::remove(dir_ / kSaveName);
     const Outcome o =
         run({"--keys", c.keys, "--frames", "film/deep", "--frame", "end.pgm", "--state", "s.json"});
     ASSERT_EQ(o.status, 0) << c.keys << ": " << o.err;
@@ -271,7 +267,7 @@ TEST_F(HeadlessCli, StateTellsWhereTheGameStands) {
       {"{Close}", {{"ended", "true"}, {"exit_status", "0"}, {"closed", "true"}}},
   };
   for (const Case& c : cases) {
-    fs::remove(dir_ / "vemla8.sav");
+    fs::remove(dir_ / kSaveName);
     const std::string json = state_after(c.keys);
     for (const auto& [name, value] : c.fields) {
       EXPECT_EQ(json_field(json, name), value) << "--keys " << c.keys << ", field " << name;
@@ -288,17 +284,28 @@ TEST_F(HeadlessCli, StateTellsWhereTheGameStands) {
   EXPECT_EQ(json_field(state_after("x"), "cursor"), "[69, 35]");
 }
 
+// Every letter a cell can hold comes out in the state as itself, and an empty cell as ".".
+TEST_F(HeadlessCli, StateLettersShowEveryLetter) {
+  std::string line(125, '\xFF');
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t k = 0; k < alphabet.size(); ++k) line[k * 4] = alphabet[k];
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << line << "\r\n 1 \r\n";
+  std::string expected(125, '.');
+  for (std::size_t k = 0; k < alphabet.size(); ++k) expected[k * 4] = alphabet[k];
+  EXPECT_EQ(json_field(state_after("xC"), "letters"), "\"" + expected + "\"");
+}
+
 TEST_F(HeadlessCli, QuittingWithYesSavesInTheCurrentDirectory) {
   const Outcome o = run({"--keys", "xq{Esc}y"});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_TRUE(fs::exists(dir_ / "vemla8.sav"));
+  EXPECT_TRUE(fs::exists(dir_ / kSaveName));
 }
 
 TEST_F(HeadlessCli, AFileSizeLimitFailsTheSaveInsteadOfKillingTheRun) {
   // Nothing can be written, not even the tool's own messages: only the status tells.
   const Outcome o = run({"--keys", "xab{Esc}y "}, "ulimit -f 0;");
   EXPECT_EQ(o.status, 0) << "killed or failed under a file-size limit of 0";
-  EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav"));
+  EXPECT_FALSE(fs::exists(dir_ / kSaveName));
   for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
     const std::string name = e.path().filename().string();
     EXPECT_TRUE(name == "out.txt" || name == "err.txt") << "left behind: " << name;
@@ -350,11 +357,111 @@ TEST_F(HeadlessCli, ExportPuzWritesThePuzzleWithoutPlaying) {
   const std::string puz = read_file(dir_ / "vemla.puz");
   ASSERT_GE(puz.size(), 52U);
   EXPECT_EQ(puz.substr(2, 12), std::string("ACROSS&DOWN\0", 12));
-  EXPECT_FALSE(fs::exists(dir_ / "vemla8.sav")) << "the game ran";
+  EXPECT_FALSE(fs::exists(dir_ / kSaveName)) << "the game ran";
+}
 
-  const Outcome unwritable = run({"--export-puz", "missing/vemla.puz"});
-  EXPECT_EQ(unwritable.status, 1);
-  EXPECT_NE(unwritable.err.find("missing/vemla.puz"), std::string::npos) << unwritable.err;
+// The player's grid of a .puz: 169 bytes after the header and the solution.
+std::string puz_player_grid(const std::string& puz) {
+  return puz.size() < 52 + 2 * 169 ? "<short file>" : puz.substr(52 + 169, 169);
+}
+
+TEST_F(HeadlessCli, ExportsTakeTheLettersOfTheProgressFileTheGameWouldContinue) {
+  // A game saved by the game itself: S in cell 1, E in cell 2.
+  ASSERT_EQ(run({"--keys", "xS{Right}E{Esc}y"}).status, 0);
+  const std::string saved = read_file(dir_ / kSaveName);
+  ASSERT_EQ(saved.substr(0, 2), "SE");
+
+  ASSERT_EQ(run({"--export-puz", "a.puz", "--export-ipuz", "a.ipuz"}).status, 0);
+  EXPECT_EQ(puz_player_grid(read_file(dir_ / "a.puz")).substr(0, 13), "..SE--.----..");
+  EXPECT_NE(read_file(dir_ / "a.ipuz").find("\"saved\":[[\"#\",\"#\",\"S\",\"E\",\"\""),
+            std::string::npos)
+      << read_file(dir_ / "a.ipuz");
+
+  ASSERT_EQ(run({"--export-puz", "b.puz", "--export-ipuz", "b.ipuz", "--blank"}).status, 0);
+  EXPECT_EQ(puz_player_grid(read_file(dir_ / "b.puz")).find_first_not_of(".-"), std::string::npos);
+  EXPECT_EQ(read_file(dir_ / "b.ipuz").find("\"saved\""), std::string::npos);
+
+  // The same file in another folder, named by --save-dir; a damaged copy reads as the game
+  // reads it (lower case as capitals, other bytes as empty cells).
+  fs::create_directory(dir_ / "games");
+  std::ofstream(dir_ / "games" / kSaveName, std::ios::binary) << "s9A\n3\n";
+  ASSERT_EQ(run({"--save-dir", "games", "--export-puz", "c.puz"}).status, 0);
+  EXPECT_EQ(puz_player_grid(read_file(dir_ / "c.puz")).substr(0, 13), "..S-A-.----..");
+  fs::create_directory(dir_ / "empty");
+  ASSERT_EQ(run({"--save-dir", "empty", "--export-puz", "d.puz"}).status, 0);
+  EXPECT_EQ(read_file(dir_ / "d.puz"), read_file(dir_ / "b.puz")) << "no progress file, no letters";
+  // A folder under the progress file's name is no saved game, as the game takes it.
+  fs::create_directories(dir_ / "odd" / kSaveName);
+  const Outcome odd = run({"--save-dir", "odd", "--export-puz", "e.puz"});
+  ASSERT_EQ(odd.status, 0) << odd.err;
+  EXPECT_EQ(read_file(dir_ / "e.puz"), read_file(dir_ / "b.puz"));
+
+  EXPECT_EQ(read_file(dir_ / kSaveName), saved) << "an export changed the progress file";
+  EXPECT_FALSE(fs::exists(dir_ / "empty" / kSaveName));
+}
+
+TEST_F(HeadlessCli, SaveDirIsWhereTheGameSavesAndContinues) {
+  fs::create_directory(dir_ / "games");
+  ASSERT_EQ(run({"--save-dir", "games", "--keys", "xQ{Esc}y"}).status, 0);
+  EXPECT_FALSE(fs::exists(dir_ / kSaveName));
+  ASSERT_TRUE(fs::exists(dir_ / "games" / kSaveName));
+  EXPECT_EQ(read_file(dir_ / "games" / kSaveName).substr(0, 1), "Q");
+  // The next run offers that game back: "C" continues it, and the letter is on the board.
+  const Outcome again = run({"--save-dir=games", "--keys", "xC", "--state", "s.json"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const std::string state = read_file(dir_ / "s.json");
+  EXPECT_EQ(json_field(state, "game_resumed"), "true") << state;
+  EXPECT_EQ(json_field(state, "letters").substr(0, 3), "\"Q.") << state;
+}
+
+TEST_F(HeadlessCli, ExportOptionsThatDoNotFitExitTwo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--save-dir", "no-such-folder", "--export-puz", "a.puz"}, "\"no-such-folder\""},
+      {{"--export-pdf", "a.pdf", "--paper", "a5"}, "\"a5\""},
+      {{"--export-puz", "a.puz", "--with-progress"}, "go with --export-pdf"},
+      {{"--export-puz", "a.puz", "--paper", "letter"}, "go with --export-pdf"},
+      {{"--export-pdf", "a.pdf", "--blank"}, "--blank goes with"},
+      {{"--export-pdf", "a.pdf", "--with-solution=yes"}, "takes no value"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = run(c.arguments);
+    EXPECT_EQ(o.status, 2) << c.arguments[0] << " " << c.arguments.back();
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(dir_ / "a.puz") || fs::exists(dir_ / "a.pdf")) << o.err;
+  }
+}
+
+TEST_F(HeadlessCli, EveryExportNamesTheFileItCannotWriteAndLeavesTheProgressFile) {
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << "SE\r\n2\r\n";
+  const std::string saved = read_file(dir_ / kSaveName);
+  const auto modified = fs::last_write_time(dir_ / kSaveName);
+  for (const char* option : {"--export-puz", "--export-ipuz", "--export-pdf"}) {
+    const Outcome o = run({option, "missing/out.file"});
+    EXPECT_EQ(o.status, 1) << option;
+    EXPECT_NE(o.err.find("\"missing/out.file\""), std::string::npos) << option << ": " << o.err;
+    // The progress file itself, by any name, is never an export's target.
+    for (const std::string& target : {std::string("vemla8.sav"), std::string("./vemla8.sav"),
+                                      "../" + dir_.filename().string() + "/vemla8.sav"}) {
+      const Outcome over = run({option, target});
+      EXPECT_EQ(over.status, 1) << option << " " << target;
+      EXPECT_NE(over.err.find("progress file"), std::string::npos) << over.err;
+    }
+  }
+  // Nor where it would be, when there is none yet.
+  fs::create_directory(dir_ / "fresh");
+  const Outcome fresh = run({"--save-dir", "fresh", "--export-ipuz", "fresh/vemla8.sav"});
+  EXPECT_EQ(fresh.status, 1) << fresh.err;
+  EXPECT_FALSE(fs::exists(dir_ / "fresh" / kSaveName));
+  // One export failing does not stop the others, and the run still says it failed.
+  const Outcome some = run({"--export-puz", "missing/a.puz", "--export-ipuz", "ok.ipuz"});
+  EXPECT_EQ(some.status, 1);
+  EXPECT_TRUE(fs::exists(dir_ / "ok.ipuz"));
+  EXPECT_EQ(read_file(dir_ / kSaveName), saved);
+  EXPECT_EQ(fs::last_write_time(dir_ / kSaveName), modified);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,35 +11,24 @@
 #include <string>
 
 #include "support/printers.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::save {
 namespace {
 
 namespace fs = std::filesystem;
 
+using testing::kSaveName;
+
 struct ProgressFile : ::testing::Test {
-  fs::path dir;
-  std::optional<platform::Files> storage;
-  platform::Files& files() { return *storage; }
+  ProgressFile() { storage.arm_error_trap(); }
+  testing::TempFolder folder;
+  const fs::path& dir = folder.path();
+  platform::Files storage{dir};
+  platform::Files& files() { return storage; }
 
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vemla-progress-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    storage.emplace(dir);
-    storage->arm_error_trap();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string file_bytes() {
-    std::ifstream in(dir / "vemla8.sav", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  void put_file(const std::string& bytes) {
-    std::ofstream(dir / "vemla8.sav", std::ios::binary) << bytes;
-  }
+  std::string file_bytes() const { return folder.get(kSaveName); }
+  void put_file(const std::string& bytes) const { folder.put(kSaveName, bytes); }
 };
 
 std::string empty_line() { return std::string(125, '\xFF'); }
@@ -47,7 +37,7 @@ TEST_F(ProgressFile, WritesTheTwoLinesByteForByte) {
   puzzle::Board board;
   board.set_letter(3, 'A');
   board.current_cell = 125;
-  ASSERT_EQ(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
+  ASSERT_EQ(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
   std::string expected = std::string(2, '\xFF') + "A" + std::string(122, '\xFF') + "\r\n 125 \r\n";
   EXPECT_EQ(file_bytes(), expected);
 }
@@ -62,7 +52,7 @@ TEST_F(ProgressFile, LengthFollowsTheCursorCellsDigits) {
                         Case{99, 133, " 99 \r\n"}, Case{100, 134, " 100 \r\n"}}) {
     puzzle::Board board;
     board.current_cell = c.cell;
-    ASSERT_EQ(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
+    ASSERT_EQ(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
     const std::string bytes = file_bytes();
     SCOPED_TRACE("cursor cell " + std::to_string(c.cell));
     EXPECT_EQ(bytes.size(), c.size);
@@ -76,8 +66,8 @@ TEST_F(ProgressFile, SaveThenRestoreGivesTheSameGame) {
   for (int cell = 1; cell <= 125; cell += 3)
     board.set_letter(cell, static_cast<char>('A' + cell % 26));
   board.current_cell = 64;
-  ASSERT_EQ(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
-  auto progress = read_progress(files(), "vemla8.sav");
+  ASSERT_EQ(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
+  auto progress = read_progress(files(), kSaveName);
   ASSERT_TRUE(progress.has_value());
   EXPECT_EQ(progress->letters, board.letters);
   EXPECT_EQ(progress->cursor_cell, 64);
@@ -85,7 +75,7 @@ TEST_F(ProgressFile, SaveThenRestoreGivesTheSameGame) {
 }
 
 TEST_F(ProgressFile, NoFileIsNothingToRestore) {
-  EXPECT_FALSE(read_progress(files(), "vemla8.sav").has_value());
+  EXPECT_FALSE(read_progress(files(), kSaveName).has_value());
   EXPECT_EQ(files().error_code(), platform::ErrorCode::file_not_found);
 }
 
@@ -126,7 +116,7 @@ TEST_F(ProgressFile, FilesNotInTheGamesFormAreReadSafely) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put_file(c.bytes);
-    auto progress = read_progress(files(), "vemla8.sav");
+    auto progress = read_progress(files(), kSaveName);
     ASSERT_TRUE(progress.has_value());
     EXPECT_EQ(progress->letters_found, c.letters_found);
     EXPECT_EQ(progress->letters[0], c.cell1);
@@ -137,13 +127,34 @@ TEST_F(ProgressFile, FilesNotInTheGamesFormAreReadSafely) {
   }
 }
 
+// Every small letter, every capital and every other byte value, each in a cell of its own.
+TEST_F(ProgressFile, EachByteOfTheLineGivesItsCellACapitalOrNothing) {
+  for (int first = 0; first < 256; first += 125) {
+    std::string line(125, '\xFF');
+    for (int k = 0; k < 125 && first + k < 256; ++k)
+      line[static_cast<std::size_t>(k)] = static_cast<char>(first + k);
+    // The line ends at its first CR; a CR elsewhere would cut it short.
+    std::replace(line.begin(), line.end(), '\r', '\xFF');
+    put_file(line + "\r\n 1 \r\n");
+    const auto progress = read_progress(files(), kSaveName);
+    ASSERT_TRUE(progress.has_value());
+    for (int k = 0; k < 125 && first + k < 256; ++k) {
+      const int byte = first + k;
+      const char expected = byte >= 'A' && byte <= 'Z'   ? static_cast<char>(byte)
+                            : byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A')
+                                                         : 0;
+      EXPECT_EQ(progress->letters[static_cast<std::size_t>(k)], expected) << "byte " << byte;
+    }
+  }
+}
+
 TEST_F(ProgressFile, ADirectoryOfThatNameHoldsNoGame) {
-  fs::create_directory(dir / "vemla8.sav");
-  auto progress = read_progress(files(), "vemla8.sav");
+  fs::create_directory(dir / kSaveName);
+  auto progress = read_progress(files(), kSaveName);
   EXPECT_TRUE(!progress.has_value() || !progress->letters_found);
   puzzle::Board board;
-  EXPECT_NE(write_progress(files(), "vemla8.sav", board), platform::ErrorCode::none);
-  EXPECT_TRUE(fs::is_directory(dir / "vemla8.sav"));
+  EXPECT_NE(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
+  EXPECT_TRUE(fs::is_directory(dir / kSaveName));
 }
 
 }  // namespace

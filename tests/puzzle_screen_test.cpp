@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "draw/interpreter.hpp"
 #include "platform/display.hpp"
+#include "puzzle/edition.hpp"
 #include "puzzle/grid.hpp"
 #include "screens/screens.hpp"
 #include "support/picture_checks.hpp"
@@ -71,6 +73,15 @@ TEST_F(PuzzleScreen, ThirdSmallShapeFillStaysInsideItsOutline) {
 TEST_F(PuzzleScreen, TitleLinesInGreenOnBlack) {
   EXPECT_TRUE(text_shows(display, 2, 42, "  The KESTRAVON Crossword    ", kGreen));
   EXPECT_TRUE(text_shows(display, 3, 42, " VOL I - 8     April 3, 1995 ", kGreen));
+}
+
+// The exports name the crossword from the edition's table; it must be what the screen says.
+TEST_F(PuzzleScreen, TitleLinesAreTheEditionTheExportsName) {
+  const std::string name = "  " + std::string(puzzle::kCrosswordName) + "    ";
+  const std::string volume_and_date =
+      " " + std::string(puzzle::kVolume) + "     " + std::string(puzzle::kDate) + " ";
+  EXPECT_TRUE(text_shows(display, 2, 42, name, kGreen));
+  EXPECT_TRUE(text_shows(display, 3, 42, volume_and_date, kGreen));
 }
 
 // Two nested outlines, each side two pixels thick, starting at the outer rectangle.

@@ -21,6 +21,7 @@
 #include "support/game_invariants.hpp"
 #include "support/screen_text.hpp"
 #include "support/scripted_host.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla {
 namespace {
@@ -382,19 +383,13 @@ class SoakHost : public platform::Host {
   std::string fault_;
 };
 
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(Soak, HundredThousandRandomKeysKeepTheGameSound) {
   std::uint32_t seed = kDefaultSeed;
   if (const char* env = std::getenv("VEMLA_SOAK_SEED")) seed = std::strtoul(env, nullptr, 10);
   SCOPED_TRACE("seed " + std::to_string(seed) +
                " (run again with VEMLA_SOAK_SEED=" + std::to_string(seed) + ")");
-  const fs::path dir = fs::temp_directory_path() / ("vemla-soak-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing::TempFolder folder;
+  const fs::path& dir = folder.path();
 
   std::mt19937 rng(seed);
   std::optional<Reference> reference;
@@ -416,14 +411,13 @@ TEST(Soak, HundredThousandRandomKeysKeepTheGameSound) {
     EXPECT_EQ(testing::directory_fault(dir), "");
     const puzzle::Board& board = game.board();
     if (host.save_answer() == 'Y') {
-      EXPECT_EQ(file_bytes(dir / "vemla8.sav"), testing::saved_bytes(board));
+      EXPECT_EQ(folder.get(testing::kSaveName), testing::saved_bytes(board));
       bool any = false;
       for (char c : board.letters) any = any || c != 0;
       saved = any ? std::optional<puzzle::Board>(board) : std::nullopt;
     }
   }
   EXPECT_GE(keys, kKeys);
-  fs::remove_all(dir);
 }
 
 }  // namespace

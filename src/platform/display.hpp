@@ -10,15 +10,9 @@
 #include <vector>
 
 #include "platform/error.hpp"
+#include "platform/point.hpp"
 
 namespace vemla::platform {
-
-// A point: screen or view pixels, or logical coordinates while a window is in force.
-struct Point {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(Point, Point) = default;
-};
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/utf8_path.hpp"
+
 namespace vemla::platform {
 
 namespace {
@@ -95,7 +97,7 @@ ErrorCode Files::check_mode(Mode wanted) {
 ErrorCode Files::open_for_reading(std::string_view name) {
   if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
   if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
-  if (auto failure = input_.open(directory_ / std::string(name))) return fail(*failure);
+  if (auto failure = input_.open(directory_ / path_from_utf8(name))) return fail(*failure);
   mode_ = Mode::reading;
   buffer_next_ = buffer_end_ = 0;
   read_failure_.reset();
@@ -105,7 +107,7 @@ ErrorCode Files::open_for_reading(std::string_view name) {
 ErrorCode Files::open_for_writing(std::string_view name) {
   if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
   if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
-  if (auto failure = output_.begin(directory_ / std::string(name))) return fail(*failure);
+  if (auto failure = output_.begin(directory_ / path_from_utf8(name))) return fail(*failure);
   mode_ = Mode::writing;
   write_failure_.reset();
   return ErrorCode::none;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/display.hpp"
+#include "platform/point.hpp"
 #include "puzzle/grid.hpp"
 
 namespace vemla::puzzle {

@@ -125,4 +125,103 @@ inline constexpr std::array<int, kGridSize> kColumnX{
     21, 45, 69, 93, 117, 141, 165, 189, 213, 237, 261, 285, 309,
 };
 
+// The tables above are written out as the original has them; these checks derive each one from
+// the black-square map at compile time, so that no edit of one can leave it out of step.
+namespace detail {
+
+constexpr bool is_white(int row, int column) {
+  return row >= 1 && row <= kGridSize && column >= 1 && column <= kGridSize &&
+         kBlackSquareMap[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] ==
+             '.';
+}
+
+// The cell number of the white cell at (row, column) in reading order; 0 for a black square.
+constexpr int cell_at(int row, int column) {
+  if (!is_white(row, column)) return 0;
+  int n = 0;
+  for (int r = 1; r <= kGridSize; ++r) {
+    for (int c = 1; c <= kGridSize; ++c) {
+      if (is_white(r, c)) ++n;
+      if (r == row && c == column) return n;
+    }
+  }
+  return 0;
+}
+
+// A word starts at a white cell with no white cell before it and one after it.
+constexpr bool starts_across(int row, int column) {
+  return is_white(row, column) && !is_white(row, column - 1) && is_white(row, column + 1);
+}
+constexpr bool starts_down(int row, int column) {
+  return is_white(row, column) && !is_white(row - 1, column) && is_white(row + 1, column);
+}
+
+// The printed number of a cell that starts a word: numbers run in reading order.
+constexpr int number_at(int row, int column) {
+  int number = 0;
+  for (int r = 1; r <= kGridSize; ++r) {
+    for (int c = 1; c <= kGridSize; ++c) {
+      if (starts_across(r, c) || starts_down(r, c)) ++number;
+      if (r == row && c == column) return number;
+    }
+  }
+  return 0;
+}
+
+constexpr bool words_follow_the_map(const std::array<Word, kClueCount>& words, bool across) {
+  std::size_t next = 0;
+  for (int r = 1; r <= kGridSize; ++r) {
+    for (int c = 1; c <= kGridSize; ++c) {
+      if (!(across ? starts_across(r, c) : starts_down(r, c))) continue;
+      if (next == words.size()) return false;
+      int length = 0;
+      while (is_white(across ? r : r + length, across ? c + length : c)) ++length;
+      const Word& w = words[next++];
+      if (w.number != number_at(r, c) || w.first_cell != cell_at(r, c) || w.row != r ||
+          w.column != c || w.length != length) {
+        return false;
+      }
+    }
+  }
+  return next == words.size();
+}
+
+constexpr bool rows_follow_the_map() {
+  for (int r = 1; r <= kGridSize; ++r) {
+    int first = 0;
+    int last = 0;
+    for (int c = 1; c <= kGridSize; ++c) {
+      if (cell_at(r, c) == 0) continue;
+      if (first == 0) first = cell_at(r, c);
+      last = cell_at(r, c);
+    }
+    const RowCells& row = kRowCells[static_cast<std::size_t>(r - 1)];
+    if (row.first_cell != first || row.last_cell != last) return false;
+  }
+  return kRowCells.back().last_cell == kCellCount;
+}
+
+constexpr bool columns_follow_the_map() {
+  for (int c = 1; c <= kGridSize; ++c) {
+    const auto& cells = kColumnCells[static_cast<std::size_t>(c - 1)];
+    std::size_t next = 0;
+    for (int r = 1; r <= kGridSize; ++r) {
+      if (cell_at(r, c) == 0) continue;
+      if (next == cells.size() || cells[next++] != cell_at(r, c)) return false;
+    }
+    while (next < cells.size()) {
+      if (cells[next++] != 0) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace detail
+
+static_assert(detail::cell_at(kGridSize, kGridSize - 2) == kCellCount, "125 white cells");
+static_assert(detail::words_follow_the_map(kAcrossWords, true), "an Across word is off the map");
+static_assert(detail::words_follow_the_map(kDownWords, false), "a Down word is off the map");
+static_assert(detail::rows_follow_the_map(), "a row's cells are off the map");
+static_assert(detail::columns_follow_the_map(), "a column's cells are off the map");
+
 }  // namespace vemla::puzzle

@@ -11,8 +11,8 @@ namespace {
 
 using platform::Point;
 
-constexpr int kKeyColour = 14;
-constexpr int kHelpColour = 7;
+constexpr int kKeyColour = platform::colour::kYellow;
+constexpr int kHelpColour = platform::colour::kLightGrey;
 
 struct Piece {
   int colour;
@@ -94,7 +94,7 @@ void draw_help_panel(platform::Display& display) {
       display.write_text(piece.text);
     }
   }
-  display.set_colour(2);
+  display.set_colour(draw::kClueFrameColour);
   for (const FrameRow& frame : kClueBoxFrames) {
     display.set_text_position(frame.row, 2);
     display.write_text(frame.text);
@@ -106,16 +106,16 @@ void clear_advertisement_panel(platform::Display& display) {
 }
 
 void draw_advertisement_panel(platform::Display& display) {
-  display.draw_box(Point{352, 15}, {630, 328}, 4);
-  display.draw_box(Point{353, 16}, {629, 327}, 4);
-  display.fill_region({360, 20}, 2, 4);
+  display.draw_box(Point{352, 15}, {630, 328}, draw::kPanelFrameColour);
+  display.draw_box(Point{353, 16}, {629, 327}, draw::kPanelFrameColour);
+  display.fill_region({360, 20}, draw::kAdvertisementColour, draw::kPanelFrameColour);
 
-  display.set_colour(2);
+  display.set_colour(draw::kAdvertisementColour);
   for (int row = 6; row <= 21; ++row) {
     display.set_text_position(row, 46);
     display.write_text(kShadeRow);
   }
-  display.set_colour(14);
+  display.set_colour(draw::kAdvertisementTextColour);
   int row = kAdvertisementFirstRow;
   for (std::string_view text : kAdvertisementRows) {
     display.set_text_position(row++, 49);

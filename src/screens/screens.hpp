@@ -7,6 +7,9 @@ namespace vemla::screens {
 
 // The first picture; leaves the view (30,40)-(622,399) and the text cursor at row 28.
 void draw_title_screen(platform::Display& display);
+// The board view and window with the grey board, the grid's double frame and lines and the
+// black squares: the puzzle screen's board before its clue numbers.
+void draw_empty_board(platform::Display& display);
 // Header band, board, grid, black squares, clue numbers, maker's mark and advertisement panel;
 // leaves the board view and window, foreground 14, no scale and no turn.
 void draw_puzzle_screen(platform::Display& display);

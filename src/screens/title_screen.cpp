@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "draw/colour_roles.hpp"
 #include "draw/interpreter.hpp"
 #include "screens/logo.hpp"
 #include "screens/screens.hpp"
@@ -9,6 +10,7 @@ namespace vemla::screens {
 
 namespace {
 
+namespace colour = platform::colour;
 using platform::Point;
 
 // White double frame with 45-degree corners: the outer one from (8, 0), the inner one after it.
@@ -33,13 +35,13 @@ constexpr std::array<TitleText, 4> kTitleTexts{{
 
 void draw_title_screen(platform::Display& display) {
   display.set_view({0, 0}, {639, 479});
-  display.plot_point({8, 0}, 0);
+  display.plot_point({8, 0}, colour::kBlack);
   draw::draw_command_string(display, kOuterFrame);
   draw::draw_command_string(display, kInnerFrame);
 
-  display.plot_point({16, 4}, 1);
+  display.plot_point({16, 4}, draw::kTitleBandColour);
   draw::draw_command_string(display, "br4 c3");
-  display.fill_region(display.logical_pen(), 1, 15);
+  display.fill_region(display.logical_pen(), draw::kTitleBandColour, draw::kFrameColour);
 
   display.set_view({30, 40}, {622, 399});
   display.clear_view();
@@ -50,13 +52,13 @@ void draw_title_screen(platform::Display& display) {
                       .first_x = 170.0F,
                       .x_steps = {84.0F, 84.0F, 66.0F},
                       .small_y = 152,
-                      .pen_colour = 0});
+                      .pen_colour = colour::kBlack});
 
   display.set_text_position(3, 5);
   display.write_line("VOL I - 8");
   display.set_text_position(3, 60);
   display.write_line("    April 3, 1995");
-  display.draw_box(Point{170, 156}, {476, 200}, 15);
+  display.draw_box(Point{170, 156}, {476, 200}, draw::kFrameColour);
   for (const TitleText& t : kTitleTexts) {
     display.set_text_position(t.row, t.column);
     display.write_line(t.text);

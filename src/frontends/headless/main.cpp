@@ -1,22 +1,31 @@
 // vemla-headless: the game without a window, driven by a key script, for tests and automation.
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "app/game.hpp"
+#include "frontends/exports/export_file.hpp"
+#include "frontends/exports/ipuz_file.hpp"
+#include "frontends/exports/print_layout.hpp"
+#include "frontends/exports/print_pdf.hpp"
+#include "frontends/exports/progress_letters.hpp"
+#include "frontends/exports/puz_file.hpp"
 #include "frontends/headless/icon.hpp"
 #include "frontends/headless/options.hpp"
 #include "frontends/headless/script_host.hpp"
 #include "frontends/headless/state_json.hpp"
+#include "frontends/shared/arguments.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/screenshot.hpp"
 #include "platform/pc.hpp"
-#include "puzzle/puz_export.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace {
 
@@ -32,7 +41,7 @@ std::string write_text_file(const std::filesystem::path& path, std::string_view 
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (out) out.close();
-  if (!out) return "cannot write \"" + path.string() + "\"";
+  if (!out) return "cannot write \"" + platform::utf8_string(path) + "\"";
   return "";
 }
 
@@ -40,7 +49,7 @@ std::string make_frames_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder)) {
-    return "cannot make the frames folder \"" + folder.string() + "\"" +
+    return "cannot make the frames folder \"" + platform::utf8_string(folder) + "\"" +
            (error ? " (" + error.message() + ")" : "");
   }
   return "";
@@ -54,7 +63,7 @@ int run_game(const Options& options) {
     }
   }
   frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
-  platform::Pc pc(host, ".");
+  platform::Pc pc(host, options.save_dir);
   app::Game game(pc);
 
   frontends::headless::RunFacts facts;
@@ -80,13 +89,54 @@ int run_game(const Options& options) {
   return status;
 }
 
+// Each export the options name, from the same reading of the progress file; the file itself is
+// only read.
+int write_exports(const Options& options) {
+  namespace exports = frontends::exports;
+  const exports::Letters letters = exports::read_progress_letters(options.save_dir);
+  const exports::Letters none{};
+  const std::filesystem::path progress_file = options.save_dir / app::kProgressFileName;
+  int status = 0;
+  const auto write = [&](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (std::string error = exports::write_export_file(path, bytes, progress_file);
+        !error.empty()) {
+      report(error);
+      status = kExitFileError;
+    }
+  };
+  if (options.export_puz) {
+    write(*options.export_puz, exports::build_puz_file(options.blank ? none : letters));
+  }
+  if (options.export_ipuz) {
+    const std::string text = exports::build_ipuz_file(letters, !options.blank);
+    write(*options.export_ipuz, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  }
+  if (options.export_pdf) {
+    const exports::PrintLayout layout = exports::make_print_layout(
+        {options.paper_letter ? exports::Paper::letter : exports::Paper::a4,
+         options.with_progress ? letters : none, options.with_solution});
+    const exports::PdfFile pdf = exports::build_pdf_file(layout);
+    exports::release_print_fonts();
+    if (!pdf.error.empty()) {
+      report("cannot make \"" + platform::utf8_string(*options.export_pdf) + "\": " + pdf.error);
+      status = kExitFileError;
+    } else {
+      write(*options.export_pdf, pdf.bytes);
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
   // A file-size limit then fails the write instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> argument_text = frontends::command_line_arguments(argc, argv);
+  const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
   const frontends::headless::ParsedOptions parsed = frontends::headless::parse_options(arguments);
   if (!parsed.error.empty()) {
     report(parsed.error);
@@ -110,12 +160,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (options.export_puz) {
-    if (std::string error = puzzle::write_puz_file(*options.export_puz); !error.empty()) {
-      report(error);
-      return kExitFileError;
-    }
-    return 0;
-  }
+  if (options.exports()) return write_exports(options);
   return run_game(options);
 }

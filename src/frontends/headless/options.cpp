@@ -7,20 +7,27 @@
 
 #include "frontends/headless/icon.hpp"
 #include "frontends/shared/key_script.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace vemla::frontends::headless {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: vemla-headless [--keys TEXT] [--keys-file FILE] [--numlock on|off] [--frame FILE]\n"
-    "                      [--png FILE] [--frames DIR] [--state FILE] [--export-puz FILE]\n"
-    "                      [--icon FILE [--icon-size N]] [--help] [--version]\n";
+    "usage: vemla-headless [--save-dir DIR] [--keys TEXT] [--keys-file FILE] [--numlock on|off]\n"
+    "                      [--frame FILE] [--png FILE] [--frames DIR] [--state FILE]\n"
+    "       vemla-headless [--save-dir DIR] [--export-puz FILE] [--export-ipuz FILE] [--blank]\n"
+    "                      [--export-pdf FILE [--paper a4|letter] [--with-progress]\n"
+    "                      [--with-solution]]\n"
+    "       vemla-headless --icon FILE [--icon-size N]\n"
+    "       vemla-headless --help | --version\n";
 
 constexpr std::string_view kHelp =
-    "Runs the game without a window, in the current directory (the progress file is\n"
-    "./vemla8.sav), typing the keys of a script.\n"
+    "Runs the game without a window, typing the keys of a script; its progress file is\n"
+    "vemla8.sav in the current directory (or in --save-dir).\n"
     "\n"
+    "  --save-dir DIR     the folder where the game reads and writes vemla8.sav, and the\n"
+    "                     exports read it (default: the current directory)\n"
     "  --keys TEXT        keys to type; with several --keys and --keys-file, in the order given\n"
     "  --keys-file FILE   keys to type, read from FILE; its line ends are skipped (use {Enter})\n"
     "  --numlock on|off   the keyboard's Num Lock at start (default off)\n"
@@ -30,7 +37,16 @@ constexpr std::string_view kHelp =
     "  --frames DIR       DIR/0000.pgm, DIR/0001.pgm, ...: frame k is the screen when the game\n"
     "                     asks for key k, the last one the screen at the end\n"
     "  --state FILE       the game's state at the end as a JSON object\n"
-    "  --export-puz FILE  write the puzzle as an Across Lite .puz file and exit\n"
+    "\n"
+    "Exports (instead of a game; the progress file is read, never changed):\n"
+    "  --export-puz FILE  the puzzle and the player's letters as an Across Lite .puz file\n"
+    "  --export-ipuz FILE the same as an ipuz file (version 2, crossword)\n"
+    "  --blank            the .puz and .ipuz without the player's letters\n"
+    "  --export-pdf FILE  the puzzle printed on one page: grid and clues\n"
+    "  --paper a4|letter  the PDF's paper (default a4)\n"
+    "  --with-progress    the PDF's grid with the player's letters\n"
+    "  --with-solution    a second PDF page with the filled grid\n"
+    "\n"
     "  --icon FILE        write the program's icon, the logo's large shape, as a PNG and exit\n"
     "  --icon-size N      the icon's width and height in pixels, 24 to 256 (default 64)\n"
     "  --help             show this text\n"
@@ -44,7 +60,8 @@ constexpr std::string_view kHelp =
     "\n"
     "The run ends when the game ends, or when it asks for a key after the script is used up.\n"
     "Exit status: the game's own when it ends (0), 0 when the keys run out first, 1 when a\n"
-    "file cannot be written, 2 for a wrong option, a wrong key name or an unreadable keys file.\n";
+    "file cannot be written, 2 for a wrong option, a wrong key name, an unreadable keys file\n"
+    "or a save folder that is not there.\n";
 
 bool read_file(const std::filesystem::path& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -75,6 +92,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
   ParsedOptions parsed;
   Options& options = parsed.options;
   std::string& error = parsed.error;
+  bool paper_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view name = arguments[i];
     std::optional<std::string_view> inline_value;
@@ -82,18 +100,24 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       inline_value = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    if (name == "--help" || name == "-h" || name == "--version") {
+    if (bool* flag = name == "--help" || name == "-h" ? &options.help
+                     : name == "--version"            ? &options.version
+                     : name == "--blank"              ? &options.blank
+                     : name == "--with-progress"      ? &options.with_progress
+                     : name == "--with-solution"      ? &options.with_solution
+                                                      : nullptr) {
       if (inline_value) {
         error = "option " + std::string(name) + " takes no value";
         return parsed;
       }
-      (name == "--version" ? options.version : options.help) = true;
+      *flag = true;
       continue;
     }
     const bool known = name == "--keys" || name == "--keys-file" || name == "--numlock" ||
                        name == "--frame" || name == "--png" || name == "--frames" ||
-                       name == "--state" || name == "--export-puz" || name == "--icon" ||
-                       name == "--icon-size";
+                       name == "--state" || name == "--export-puz" || name == "--export-ipuz" ||
+                       name == "--export-pdf" || name == "--paper" || name == "--save-dir" ||
+                       name == "--icon" || name == "--icon-size";
     if (!known) {
       error = name.starts_with("-") ? "unknown option \"" + std::string(arguments[i]) + "\""
                                     : "unexpected argument \"" + std::string(arguments[i]) + "\"";
@@ -108,7 +132,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       if (!add_keys(options, value, false, "--keys", error)) return parsed;
     } else if (name == "--keys-file") {
       std::string text;
-      if (!read_file(std::filesystem::path(value), text)) {
+      if (!read_file(platform::path_from_utf8(value), text)) {
         error = "cannot read the keys file \"" + std::string(value) + "\"";
         return parsed;
       }
@@ -119,6 +143,21 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
         return parsed;
       }
       options.num_lock = value == "on";
+    } else if (name == "--paper") {
+      if (value != "a4" && value != "letter") {
+        error = "--paper takes a4 or letter, not \"" + std::string(value) + "\"";
+        return parsed;
+      }
+      options.paper_letter = value == "letter";
+      paper_given = true;
+    } else if (name == "--save-dir") {
+      std::error_code failure;
+      if (value.empty() ||
+          !std::filesystem::is_directory(platform::path_from_utf8(value), failure)) {
+        error = "--save-dir: no folder \"" + std::string(value) + "\"";
+        return parsed;
+      }
+      options.save_dir = platform::path_from_utf8(value);
     } else if (name == "--icon-size") {
       int size = 0;
       const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), size);
@@ -134,14 +173,22 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
         error = "option " + std::string(name) + " needs a file name";
         return parsed;
       }
-      const std::filesystem::path path(value);
+      const std::filesystem::path path = platform::path_from_utf8(value);
       if (name == "--frame") options.frame = path;
       if (name == "--png") options.png = path;
       if (name == "--frames") options.frames = path;
       if (name == "--state") options.state = path;
       if (name == "--export-puz") options.export_puz = path;
+      if (name == "--export-ipuz") options.export_ipuz = path;
+      if (name == "--export-pdf") options.export_pdf = path;
       if (name == "--icon") options.icon = path;
     }
+  }
+  // Options that shape an export the run does not make are a mistake, not a no-op.
+  if (!options.export_pdf && (options.with_progress || options.with_solution || paper_given)) {
+    error = "--paper, --with-progress and --with-solution go with --export-pdf";
+  } else if (options.blank && !options.export_puz && !options.export_ipuz) {
+    error = "--blank goes with --export-puz or --export-ipuz";
   }
   return parsed;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game.hpp"
+#include "frontends/sdl/report.hpp"
 #include "frontends/sdl/window_host.hpp"
 #include "frontends/shared/window_options.hpp"
 #include "frontends/shared/window_settings.hpp"
@@ -22,7 +23,8 @@ constexpr int kExitNoWindow = 1;
 constexpr int kExitUsage = 2;
 
 int wrong_option(std::string_view problem) {
-  std::cerr << "vemla: " << problem << "; " << frontends::window_usage() << '\n';
+  frontends::sdl::report_error(std::string(problem) + "; " +
+                               std::string(frontends::window_usage()));
   return kExitUsage;
 }
 
@@ -38,15 +40,17 @@ void keep_settings(const std::optional<std::filesystem::path>& path,
   if (toggled) settings.fullscreen = after.fullscreen;
   if (resized) settings.window = after.windowed;
   if (const std::string error = frontends::write_window_settings(*path, settings); !error.empty()) {
-    std::cerr << "vemla: the window's settings were not kept: " << error << '\n';
+    frontends::sdl::report_error("the window's settings were not kept: " + error);
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
   // A file-size limit then fails the save instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const frontends::ParsedWindowOptions parsed = frontends::parse_window_options(arguments);
@@ -72,8 +76,8 @@ int main(int argc, char** argv) {
   frontends::SettingsRead settings;
   if (settings_path) settings = frontends::read_window_settings(*settings_path);
   if (!settings.problem.empty()) {
-    std::cerr << "vemla: ignoring the window's settings in " << settings_path->string() << ": "
-              << settings.problem << '\n';
+    frontends::sdl::report_error("ignoring the window's settings in " + settings_path->string() +
+                                 ": " + settings.problem);
   }
 
   frontends::sdl::WindowConfig config;
@@ -90,8 +94,8 @@ int main(int argc, char** argv) {
 
   frontends::sdl::WindowHost host(config);
   if (const std::string problem = host.open(); !problem.empty()) {
-    std::cerr << "vemla: cannot open a window (" << problem
-              << "); vemla-headless runs the game without one\n";
+    frontends::sdl::report_error("cannot open a window (" + problem +
+                                 "); vemla-headless runs the game without one");
     return kExitNoWindow;
   }
   const frontends::sdl::WindowState opened = host.state();

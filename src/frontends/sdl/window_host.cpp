@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "frontends/sdl/key_translation.hpp"
+#include "frontends/sdl/report.hpp"
 #include "frontends/sdl/window_manager.hpp"
 #include "frontends/shared/cp437.hpp"
 #include "frontends/shared/run_messages.hpp"
@@ -151,7 +151,8 @@ void WindowHost::present(const platform::Display& screen) {
 void WindowHost::ended(const platform::RunResult& result) {
   show();
   if (result.save_failure) {
-    std::cerr << "vemla: " << save_failure_line(*result.save_failure) << '\n';
+    // On Windows a box: the window has no console to say it in.
+    report_error(save_failure_line(*result.save_failure));
   }
   if (!result.ended || result.closed) return;
   drop_typed_ahead();

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "frontends/shared/c_file.hpp"
 #include "platform/display.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace vemla::frontends {
 
@@ -23,7 +25,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string failure(const std::filesystem::path& path, const std::string& reason) {
-  return "cannot write " + path.string() + ": " + reason;
+  return "cannot write " + platform::utf8_string(path) + ": " + reason;
 }
 
 std::string size_problem(std::span<const std::uint8_t> indices, int width, int height) {
@@ -37,7 +39,7 @@ std::string size_problem(std::span<const std::uint8_t> indices, int width, int h
 // Opens for writing; on failure returns null and sets reason from errno.
 File open_for_writing(const std::filesystem::path& path, std::string& reason) {
   errno = 0;
-  File file(std::fopen(path.c_str(), "wb"));
+  File file(open_c_file(path, "wb"));
   if (!file) reason = std::strerror(errno);
   return file;
 }

@@ -158,6 +158,10 @@ Module.vemlaPage = (() => {
     screensShown() {
       return screensShown;
     },
+    // For the exports: the stored progress file's bytes, or null.
+    storedProgress() {
+      return name ? stored() : null;
+    },
   };
 })();
 

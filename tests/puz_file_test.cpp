@@ -1,12 +1,9 @@
 // The .puz export read back byte by byte, its checksums recomputed here from the format.
-#include "puzzle/puz_export.hpp"
+#include "frontends/exports/puz_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,8 +11,10 @@
 #include "puzzle/grid.hpp"
 #include "puzzle/solution.hpp"
 
-namespace vemla::puzzle {
+namespace vemla::frontends::exports {
 namespace {
+
+using namespace vemla::puzzle;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -103,11 +102,37 @@ std::uint16_t text_checksum(const PuzFile& puz, std::uint16_t sum) {
   return sum;
 }
 
+// A game in progress: right and wrong letters, the first and the last cell, gaps between.
+Letters some_letters() {
+  Letters letters{};
+  for (const auto& [cell, letter] : {std::pair{1, 'S'},
+                                     {2, 'E'},
+                                     {4, 'Q'},
+                                     {9, 'P'},
+                                     {60, 'E'},
+                                     {66, 'Z'},
+                                     {124, 'S'},
+                                     {125, 'H'}}) {
+    letters[static_cast<std::size_t>(cell - 1)] = letter;
+  }
+  return letters;
+}
+
 class PuzExport : public ::testing::Test {
  protected:
-  PuzFile puz = parse(build_puz_file());
+  PuzFile puz = parse(build_puz_file(Letters{}));
   std::size_t cells() const { return static_cast<std::size_t>(puz.width * puz.height); }
 };
+
+// Both files, blank and in progress: the checksums cover the player's grid too.
+struct Export {
+  const char* name;
+  PuzFile puz;
+};
+std::vector<Export> both_exports() {
+  return {{"blank", parse(build_puz_file(Letters{}))},
+          {"in progress", parse(build_puz_file(some_letters()))}};
+}
 
 TEST(PuzChecksum, WorkedExampleRotatesBeforeAdding) {
   // 0 -> 0 + 0x01 = 0x0001; 0x0001 rotated is 0x8000, + 0x02 = 0x8002.
@@ -128,27 +153,56 @@ TEST_F(PuzExport, HeaderNamesTheFormatAndTheGrid) {
   EXPECT_EQ(u16(b, 0x32), 0x0000) << "scrambled tag";
 }
 
-TEST_F(PuzExport, CibAndFileChecksumsMatchTheContents) {
-  const Bytes& b = puz.bytes;
-  const std::uint16_t cib = cksum(b, 0x2C, 8, 0);
-  EXPECT_EQ(u16(b, 0x0E), cib) << "CIB checksum";
-  std::uint16_t whole = cib;
-  whole = cksum(b, 0x34, cells(), whole);
-  whole = cksum(b, 0x34 + cells(), cells(), whole);
-  whole = text_checksum(puz, whole);
-  EXPECT_EQ(u16(b, 0x00), whole) << "file checksum";
+TEST(PuzChecksums, CibAndFileChecksumsMatchTheContents) {
+  for (const auto& [name, puz] : both_exports()) {
+    const Bytes& b = puz.bytes;
+    const std::size_t cells = 13 * 13;
+    const std::uint16_t cib = cksum(b, 0x2C, 8, 0);
+    EXPECT_EQ(u16(b, 0x0E), cib) << name << ": CIB checksum";
+    std::uint16_t whole = cib;
+    whole = cksum(b, 0x34, cells, whole);
+    whole = cksum(b, 0x34 + cells, cells, whole);
+    whole = text_checksum(puz, whole);
+    EXPECT_EQ(u16(b, 0x00), whole) << name << ": file checksum";
+  }
 }
 
-TEST_F(PuzExport, MaskedChecksumsSpellIcheatedOverThePartChecksums) {
-  const Bytes& b = puz.bytes;
-  const std::uint16_t parts[4] = {cksum(b, 0x2C, 8, 0), cksum(b, 0x34, cells(), 0),
-                                  cksum(b, 0x34 + cells(), cells(), 0), text_checksum(puz, 0)};
-  const char* mask = "ICHEATED";
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(b[0x10 + i], static_cast<std::uint8_t>(mask[i] ^ (parts[i] & 0xFF))) << "low " << i;
-    EXPECT_EQ(b[0x14 + i], static_cast<std::uint8_t>(mask[i + 4] ^ (parts[i] >> 8)))
-        << "high " << i;
+TEST(PuzChecksums, MaskedChecksumsSpellIcheatedOverThePartChecksums) {
+  for (const auto& [name, puz] : both_exports()) {
+    const Bytes& b = puz.bytes;
+    const std::size_t cells = 13 * 13;
+    const std::uint16_t parts[4] = {cksum(b, 0x2C, 8, 0), cksum(b, 0x34, cells, 0),
+                                    cksum(b, 0x34 + cells, cells, 0), text_checksum(puz, 0)};
+    const char* mask = "ICHEATED";
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(b[0x10 + i], static_cast<std::uint8_t>(mask[i] ^ (parts[i] & 0xFF)))
+          << name << ": low " << i;
+      EXPECT_EQ(b[0x14 + i], static_cast<std::uint8_t>(mask[i + 4] ^ (parts[i] >> 8)))
+          << name << ": high " << i;
+    }
   }
+}
+
+TEST(PuzPlayerGrid, HoldsEachLetterInItsCellAndDashesElsewhere) {
+  // Cells are numbered in reading order over the white squares of the map.
+  const Letters letters = some_letters();
+  std::string expected;
+  int cell = 0;
+  for (const std::string_view row : kBlackSquareMap) {
+    for (const char c : row) {
+      if (c == '#') {
+        expected += '.';
+        continue;
+      }
+      const char letter = letters[static_cast<std::size_t>(cell++)];
+      expected += letter != 0 ? letter : '-';
+    }
+  }
+  const PuzFile puz = parse(build_puz_file(letters));
+  EXPECT_EQ(puz.player_grid, expected);
+  EXPECT_EQ(puz.player_grid.substr(0, 13), "..SE-Q.----..") << "row 1";
+  EXPECT_EQ(puz.player_grid.substr(13 * 12, 13), "..----.--SH..") << "row 13";
+  EXPECT_EQ(puz.solution, parse(build_puz_file(Letters{})).solution) << "the solution changed";
 }
 
 TEST_F(PuzExport, GridsHoldTheSolutionAndABlankBoard) {
@@ -165,11 +219,13 @@ TEST_F(PuzExport, GridsHoldTheSolutionAndABlankBoard) {
   EXPECT_EQ(puz.solution.substr(0, 13), "..SEAT.UPON..");
 }
 
-TEST_F(PuzExport, StringsCarryTitleAuthorCopyrightAndEmptyNotes) {
-  EXPECT_EQ(puz.title, "The KESTRAVON Crossword VOL I - 8");
+TEST_F(PuzExport, StringsCarryTitleWithDateAuthorCopyrightAndNotes) {
+  EXPECT_EQ(puz.title, "The KESTRAVON Crossword VOL I - 8, April 3, 1995");
   EXPECT_EQ(puz.author, "Ambrelquist");
   EXPECT_EQ(puz.copyright, "(c) 1995 Ambrelquist");
-  EXPECT_EQ(puz.notes, "");
+  EXPECT_EQ(puz.notes,
+            "The KESTRAVON Crossword, VOL I - 8, of April 3, 1995. Puzzle and program by "
+            "Ambrelquist.");
   EXPECT_EQ(puz.end, puz.bytes.size()) << "bytes after the notes";
 }
 
@@ -208,24 +264,5 @@ TEST_F(PuzExport, CluesRunInCellOrderAcrossBeforeDown) {
   EXPECT_EQ(puz.clues[57], kAcrossClues[28]);  // 50 Across
 }
 
-TEST(PuzWrite, WritesTheBuiltBytesToTheFile) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "vemla_puz_export_test.puz";
-  std::filesystem::remove(path);
-  ASSERT_EQ(write_puz_file(path), "");
-  std::ifstream in(path, std::ios::binary);
-  const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(written, build_puz_file());
-  std::filesystem::remove(path);
-}
-
-TEST(PuzWrite, ReportsTheFileItCannotWrite) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "vemla_no_such_folder" / "out.puz";
-  const std::string message = write_puz_file(path);
-  EXPECT_NE(message.find(path.string()), std::string::npos) << "message: " << message;
-  EXPECT_FALSE(std::filesystem::exists(path));
-}
-
 }  // namespace
-}  // namespace vemla::puzzle
+}  // namespace vemla::frontends::exports

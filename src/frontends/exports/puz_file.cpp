@@ -1,18 +1,11 @@
-#include "puzzle/puz_export.hpp"
+#include "frontends/exports/puz_file.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <span>
 #include <string_view>
 
-#include "puzzle/clues.hpp"
-#include "puzzle/grid.hpp"
-#include "puzzle/solution.hpp"
-
-namespace vemla::puzzle {
+namespace vemla::frontends::exports {
 namespace {
 
 constexpr std::size_t kHeaderSize = 0x34;
@@ -60,6 +53,10 @@ void append_string(std::vector<std::uint8_t>& file, std::string_view text) {
 // The clues in the file's order: by first cell in reading order, Across before Down at a cell
 // that starts both, which is clue-number order.
 std::vector<std::string_view> clues_in_file_order() {
+  using puzzle::kAcrossClues;
+  using puzzle::kAcrossWords;
+  using puzzle::kDownClues;
+  using puzzle::kDownWords;
   std::vector<std::string_view> clues;
   std::size_t a = 0;
   std::size_t d = 0;
@@ -75,18 +72,24 @@ std::vector<std::string_view> clues_in_file_order() {
 // Checksum of the strings section: title, author, copyright with their NULs, the clues
 // without, the notes with theirs; empty strings are left out.
 std::uint16_t strings_checksum(std::span<const std::string_view> clues, std::uint16_t sum) {
-  for (const std::string_view text : {kPuzTitle, kPuzAuthor, kPuzCopyright}) {
-    if (text.empty()) continue;
+  const auto with_nul = [&sum](std::string_view text) {
+    if (text.empty()) return;
     sum = checksum(bytes_of(text), sum);
     sum = checksum(kNul, sum);
+  };
+  for (const std::string_view text :
+       {std::string_view(kPuzTitle), puzzle::kMaker, puzzle::kCopyright}) {
+    with_nul(text);
   }
   for (const std::string_view clue : clues) sum = checksum(bytes_of(clue), sum);
+  with_nul(kPuzNotes);
   return sum;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> build_puz_file() {
+std::vector<std::uint8_t> build_puz_file(const Letters& letters) {
+  using puzzle::kGridSize;
   constexpr std::size_t cells = kGridSize * kGridSize;
   const std::vector<std::string_view> clues = clues_in_file_order();
 
@@ -98,17 +101,23 @@ std::vector<std::uint8_t> build_puz_file() {
   put_u16(file, kCibOffset + 2, static_cast<std::uint16_t>(clues.size()));
   put_u16(file, kCibOffset + 4, kPuzzleTypeNormal);
 
-  for (const std::string_view row : kSolutionGrid) {
-    for (const char c : row) file.push_back(static_cast<std::uint8_t>(c == '#' ? '.' : c));
+  // Black squares are '.' in both grids; an empty cell of the player's grid is '-'.
+  for (const auto& row : kSquares) {
+    for (const Square& square : row) {
+      file.push_back(static_cast<std::uint8_t>(square.black ? '.' : square.solution));
+    }
   }
-  for (const std::string_view row : kSolutionGrid) {
-    for (const char c : row) file.push_back(static_cast<std::uint8_t>(c == '#' ? '.' : '-'));
+  for (const auto& row : kSquares) {
+    for (const Square& square : row) {
+      const char letter = player_letter(letters, square);
+      file.push_back(static_cast<std::uint8_t>(square.black ? '.' : letter != 0 ? letter : '-'));
+    }
   }
   append_string(file, kPuzTitle);
-  append_string(file, kPuzAuthor);
-  append_string(file, kPuzCopyright);
+  append_string(file, puzzle::kMaker);
+  append_string(file, puzzle::kCopyright);
   for (const std::string_view clue : clues) append_string(file, clue);
-  append_string(file, "");  // notes
+  append_string(file, kPuzNotes);
 
   const std::span<const std::uint8_t> all(file);
   const auto solution = all.subspan(kHeaderSize, cells);
@@ -126,21 +135,4 @@ std::vector<std::uint8_t> build_puz_file() {
   return file;
 }
 
-std::string write_puz_file(const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> file = build_puz_file();
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    out.write(reinterpret_cast<const char*>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    out.close();
-  }
-  if (!out) {
-    const int error = errno;
-    return "cannot write " + path.string() + ": " +
-           (error != 0 ? std::strerror(error) : "write failed");
-  }
-  return "";
-}
-
-}  // namespace vemla::puzzle
+}  // namespace vemla::frontends::exports

@@ -1,0 +1,91 @@
+# The Windows programs' surroundings: the icon inside the .exe files, the folder that a player
+# unpacks (the zip) and the per-user installer (NSIS).
+#
+# The icon is drawn by the game's own interpreter, so it needs a vemla-headless that runs on the
+# build machine: VEMLA_NATIVE_HEADLESS (scripts/windows-build builds one).
+set(VEMLA_NATIVE_HEADLESS "" CACHE FILEPATH "A vemla-headless built for this machine, to draw the icon")
+if(NOT EXISTS "${VEMLA_NATIVE_HEADLESS}")
+  message(FATAL_ERROR "The Windows build draws its icon with a vemla-headless built for this "
+    "machine: give its path as -DVEMLA_NATIVE_HEADLESS=... (scripts/windows-build does).")
+endif()
+
+set(VEMLA_WINDOWS_ICON_SIZES 24 32 48 64 128 256)
+set(icon_dir ${CMAKE_BINARY_DIR}/icons)
+set(icon_pngs)
+foreach(size IN LISTS VEMLA_WINDOWS_ICON_SIZES)
+  list(APPEND icon_pngs ${icon_dir}/vemla-${size}.png)
+endforeach()
+set(VEMLA_ICO ${icon_dir}/vemla.ico)
+set(icon_commands)
+foreach(size IN LISTS VEMLA_WINDOWS_ICON_SIZES)
+  list(APPEND icon_commands
+    COMMAND ${VEMLA_NATIVE_HEADLESS} --icon ${icon_dir}/vemla-${size}.png --icon-size ${size})
+endforeach()
+add_custom_command(
+  OUTPUT ${VEMLA_ICO} ${icon_pngs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+  ${icon_commands}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh ${VEMLA_ICO} ${icon_pngs}
+  DEPENDS ${VEMLA_NATIVE_HEADLESS} ${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh
+  COMMENT "Drawing the icon and packing it into vemla.ico"
+  VERBATIM)
+add_custom_target(vemla_ico DEPENDS ${VEMLA_ICO})
+
+# The resource script names the icon by its full path in the build folder.
+enable_language(RC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/vemla.rc.in ${CMAKE_BINARY_DIR}/vemla.rc @ONLY)
+set_source_files_properties(${CMAKE_BINARY_DIR}/vemla.rc PROPERTIES OBJECT_DEPENDS ${VEMLA_ICO})
+foreach(program vemla vemla-headless)
+  if(TARGET ${program})
+    target_sources(${program} PRIVATE ${CMAKE_BINARY_DIR}/vemla.rc)
+    add_dependencies(${program} vemla_ico)
+  endif()
+endforeach()
+
+if(NOT TARGET vemla)
+  return()
+endif()
+
+# The folder as a player gets it: the programs (stripped), SDL2's DLL and the licence, with the
+# CR LF line ends that Windows' Notepad wants.
+file(READ ${PROJECT_SOURCE_DIR}/COPYING licence)
+string(REPLACE "\n" "\r\n" licence "${licence}")
+file(WRITE ${CMAKE_BINARY_DIR}/COPYING.txt "${licence}")
+set(stage ${CMAKE_BINARY_DIR}/Vemla)
+set(VEMLA_PACKAGE_BASE vemla-${PROJECT_VERSION}-windows-x64)
+add_custom_command(
+  OUTPUT ${stage}/vemla.exe ${stage}/vemla-headless.exe ${stage}/SDL2.dll ${stage}/COPYING.txt
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+  COMMAND ${CMAKE_STRIP} -o ${stage}/vemla.exe $<TARGET_FILE:vemla>
+  COMMAND ${CMAKE_STRIP} -o ${stage}/vemla-headless.exe $<TARGET_FILE:vemla-headless>
+  COMMAND ${CMAKE_STRIP} -o ${stage}/SDL2.dll $<TARGET_FILE:SDL2::SDL2>
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/COPYING.txt ${stage}/COPYING.txt
+  DEPENDS vemla vemla-headless ${CMAKE_BINARY_DIR}/COPYING.txt
+  COMMENT "Gathering the Windows programs in Vemla/"
+  VERBATIM)
+
+find_program(VEMLA_ZIP zip REQUIRED)
+set(VEMLA_ZIP_FILE ${CMAKE_BINARY_DIR}/${VEMLA_PACKAGE_BASE}.zip)
+add_custom_command(
+  OUTPUT ${VEMLA_ZIP_FILE}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${VEMLA_ZIP_FILE}
+  # -X: no Unix owners or times of day beyond the files' own; the folder Vemla/ inside.
+  COMMAND ${VEMLA_ZIP} -q -X -9 -r ${VEMLA_ZIP_FILE} Vemla
+  DEPENDS ${stage}/vemla.exe ${stage}/vemla-headless.exe ${stage}/SDL2.dll ${stage}/COPYING.txt
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing ${VEMLA_PACKAGE_BASE}.zip"
+  VERBATIM)
+
+find_program(VEMLA_MAKENSIS makensis REQUIRED)
+set(VEMLA_INSTALLER ${CMAKE_BINARY_DIR}/${VEMLA_PACKAGE_BASE}-setup.exe)
+add_custom_command(
+  OUTPUT ${VEMLA_INSTALLER}
+  COMMAND ${VEMLA_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage}
+    -DICON=${VEMLA_ICO} -DOUTFILE=${VEMLA_INSTALLER}
+    ${PROJECT_SOURCE_DIR}/packaging/windows/vemla.nsi
+  DEPENDS ${stage}/vemla.exe ${stage}/vemla-headless.exe ${stage}/SDL2.dll ${stage}/COPYING.txt
+    ${VEMLA_ICO} ${PROJECT_SOURCE_DIR}/packaging/windows/vemla.nsi
+  COMMENT "Making the installer ${VEMLA_PACKAGE_BASE}-setup.exe"
+  VERBATIM)
+add_custom_target(windows_packages ALL DEPENDS ${VEMLA_ZIP_FILE} ${VEMLA_INSTALLER})

@@ -1,0 +1,12 @@
+// The Windows build has no cairo, so it makes no PDF; the .puz and .ipuz exports are there.
+#include "frontends/exports/print_pdf.hpp"
+
+namespace vemla::frontends::exports {
+
+PdfFile build_pdf_file(const PrintLayout&) {
+  return {{}, "this Windows build makes no PDF (it has no cairo); the Linux build does"};
+}
+
+void release_print_fonts() {}
+
+}  // namespace vemla::frontends::exports

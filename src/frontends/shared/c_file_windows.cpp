@@ -1,0 +1,13 @@
+#include <string>
+
+#include "frontends/shared/c_file.hpp"
+
+namespace vemla::frontends {
+
+// The narrow fopen would read the name in the ANSI code page; the wide one takes any name.
+std::FILE* open_c_file(const std::filesystem::path& path, const char* mode) {
+  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+  return ::_wfopen(path.c_str(), wide_mode.c_str());
+}
+
+}  // namespace vemla::frontends

@@ -1,0 +1,26 @@
+# Sourced by the Windows tests: wine with its prefix in the build folder, made once per build
+# folder, and nothing of it outside that folder (no menu entries, no desktop links, no home).
+# Needs: build (the Windows build folder).
+wine_root=$build/wine
+export WINEDEBUG=-all
+# No menu entries on this machine, no .NET or Gecko downloads.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export HOME=$wine_root/home XDG_DATA_HOME=$wine_root/home/.local/share \
+  XDG_CONFIG_HOME=$wine_root/home/.config XDG_CACHE_HOME=$wine_root/home/.cache
+mkdir -p "$HOME"
+
+# Makes the prefix DIR when it is not there yet (the first wineboot takes a while).
+wine_prefix() {
+  local dir=$1
+  [ -f "$dir/.vemla-ready" ] && return 0
+  rm -rf "$dir"
+  WINEPREFIX=$dir wineboot -i >"$wine_root/wineboot.log" 2>&1 || {
+    echo "FAIL: wineboot -i in $dir: $(tail -n 5 "$wine_root/wineboot.log")"
+    return 1
+  }
+  WINEPREFIX=$dir wineserver -w
+  touch "$dir/.vemla-ready"
+}
+
+# A Windows path on wine's drive Z: for a Unix one.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The installer under wine, in a fresh prefix: a silent install (/S) without administrator rights
+# puts the programs under %LOCALAPPDATA%\Programs\Vemla and a Start-menu entry that starts the
+# game in %APPDATA%\vemla, where a save lands; the silent uninstall removes the programs, the
+# entry and its registry key, and leaves the saved game. The zip holds the same programs.
+# Usage: wine_installer_test.sh BUILD_WINDOWS_DIR
+set -u
+build=$(realpath "${1:?usage: wine_installer_test.sh BUILD_WINDOWS_DIR}")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-env.sh"
+installer=$(ls "$build"/game/vemla-*-windows-x64-setup.exe 2>/dev/null | head -n1)
+zip=$(ls "$build"/game/vemla-*-windows-x64.zip 2>/dev/null | head -n1)
+
+for tool in wine Xvfb xdotool unzip timeout; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/windows-test installs it)"; exit 1; }
+done
+[ -f "$installer" ] && [ -f "$zip" ] || { echo "FAIL: no installer or zip in $build/game"; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-wine-installer.XXXXXX")
+xvfb_pid=""
+vemla_pid=""
+cleanup() {
+  [ -n "$vemla_pid" ] && kill "$vemla_pid" 2>/dev/null
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work" "$prefix"
+}
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# A fresh prefix for each run: a copy of the one made once per build folder, before anything was
+# installed in it.
+wine_prefix "$wine_root/pristine" || exit 1
+prefix=$wine_root/install-test
+trap cleanup EXIT
+rm -rf "$prefix"
+cp -a "$wine_root/pristine" "$prefix"
+export WINEPREFIX=$prefix
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The user's folders as Unix paths.
+unix_folder() {
+  local windows
+  windows=$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')
+  [ -n "$windows" ] && [[ $windows != *%* ]] || fail "wine knows no %$1%"
+  winepath -u "$windows" 2>/dev/null
+}
+local_appdata=$(unix_folder LOCALAPPDATA)
+appdata=$(unix_folder APPDATA)
+programs=$local_appdata/Programs/Vemla
+link=$appdata/Microsoft/Windows/Start\ Menu/Programs/Vemla.lnk
+
+timeout 120 wine "$installer" /S >"$work/install.out" 2>&1 || fail "the installer exited $?: $(cat "$work/install.out")"
+wineserver -w
+for f in vemla.exe vemla-headless.exe SDL2.dll COPYING.txt uninstall.exe; do
+  [ -f "$programs/$f" ] || fail "the installer did not put $f in $programs"
+  [ "$f" = uninstall.exe ] || cmp -s "$programs/$f" "$build/game/Vemla/$f" ||
+    fail "the installed $f differs from the built one"
+done
+[ -f "$link" ] || fail "no Start-menu entry at $link"
+[ -d "$appdata/vemla" ] || fail "the installer did not make %APPDATA%\\vemla"
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' /v UninstallString \
+  >"$work/reg.out" 2>&1 || fail "no uninstall entry in the user's registry: $(cat "$work/reg.out")"
+
+# The Start-menu entry starts the game in %APPDATA%\vemla: a save made there lands there.
+(exec wine start /wait "$(winepath -w "$link" 2>/dev/null)") >"$work/vemla.out" 2>&1 &
+vemla_pid=$!
+window_id=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
+[ -n "$window_id" ] || fail "the Start-menu entry opened no window within 30 s: $(cat "$work/vemla.out")"
+timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+sleep 1
+timeout 10 xdotool type --delay 80 "xSEAT" || fail "xdotool type"
+timeout 10 xdotool key --delay 80 Escape || fail "xdotool key"
+timeout 10 xdotool type --delay 80 "y" || fail "xdotool type"
+for _ in $(seq 100); do
+  [ -f "$appdata/vemla/vemla8.sav" ] && break
+  sleep 0.1
+done
+[ -f "$appdata/vemla/vemla8.sav" ] || fail "no vemla8.sav in %APPDATA%\\vemla after a save from the Start menu"
+(mkdir -p "$work/headless" && cd "$work/headless" &&
+  wine "$programs/vemla-headless.exe" --keys 'xSEAT{Esc}y' >/dev/null 2>&1) ||
+  fail "the installed vemla-headless.exe failed"
+cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
+  fail "the game started from the Start menu saved other bytes than vemla-headless.exe"
+timeout 10 xdotool key space || fail "xdotool key"
+# start /wait may come back before the game ends; every wine process of the prefix has ended
+# when wineserver -w returns.
+timeout 20 wineserver -w || fail "the game did not end after its farewell screen"
+wait "$vemla_pid" 2>/dev/null
+vemla_pid=""
+
+# The silent uninstall runs a copy of itself from the temp folder; wineserver -w waits for it.
+timeout 120 wine "$programs/uninstall.exe" /S >"$work/uninstall.out" 2>&1 ||
+  fail "the uninstaller exited $?: $(cat "$work/uninstall.out")"
+wineserver -w
+[ -e "$programs" ] && fail "the uninstaller left $programs: $(ls -A "$programs")"
+[ -e "$link" ] && fail "the uninstaller left the Start-menu entry"
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' >/dev/null 2>&1 &&
+  fail "the uninstaller left its registry key"
+cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
+  fail "the uninstaller did not leave the saved game in %APPDATA%\\vemla as it was"
+
+# The zip: the folder Vemla with the same programs.
+unzip -q "$zip" -d "$work/unzipped" || fail "unzip $zip"
+for f in vemla.exe vemla-headless.exe SDL2.dll COPYING.txt; do
+  cmp -s "$work/unzipped/Vemla/$f" "$build/game/Vemla/$f" || fail "the zip's Vemla/$f differs"
+done
+[ "$(cd "$work/unzipped" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" = \
+  "./Vemla/COPYING.txt ./Vemla/SDL2.dll ./Vemla/vemla-headless.exe ./Vemla/vemla.exe " ] ||
+  fail "the zip holds: $(cd "$work/unzipped" && find . -type f | tr '\n' ' ')"
+
+echo "PASS: the installer installs silently for the user, its Start-menu entry starts the game in" \
+  "%APPDATA%\\vemla, the uninstaller keeps the saved game, and the zip holds the programs"

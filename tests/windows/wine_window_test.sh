@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# vemla.exe under wine on a virtual X server: the window shows what vemla-headless shows for the
+# same keys (title, play, clues, solution, farewell) at its whole-number scale, takes keys through
+# SDL, saves the bytes that vemla-headless saves, continues that game on the next start, and
+# shows its errors in a message box.
+# Usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS
+set -u
+build=$(realpath "${1:?usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS}")
+headless=$(realpath "${2:?usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS}")
+here=$(cd "$(dirname "$0")" && pwd)
+window=$build/game/Vemla/vemla.exe
+. "$here/wine-env.sh"
+
+for tool in wine Xvfb xdotool import convert compare timeout; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/windows-test installs it)"; exit 1; }
+done
+[ -f "$window" ] || { echo "FAIL: $window is not built (scripts/windows-build)"; exit 1; }
+wine_prefix "$wine_root/prefix" || exit 1
+export WINEPREFIX=$wine_root/prefix
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-wine-window.XXXXXX")
+xvfb_pid=""
+vemla_pid=""
+cleanup() {
+  [ -n "$vemla_pid" ] && kill "$vemla_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  keep="${TMPDIR:-/tmp}/vemla-wine-window-failure"
+  rm -rf "$keep" && cp -r "$work" "$keep" && echo "pictures kept in $keep"
+  exit 1
+}
+
+mkdir -p "$work/game" "$work/headless"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Starts vemla.exe in the game folder and waits for its window, found by its title (the process
+# behind it is wine's, not the shell's child).
+start_vemla() {
+  (cd "$work/game" && exec wine "$window" "$@") >"$work/vemla.out" 2>&1 &
+  vemla_pid=$!
+  window_id=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
+  [ -n "$window_id" ] || fail "no window of vemla.exe within 30 s: $(cat "$work/vemla.out")"
+  timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+}
+
+expect_exit() {
+  local status=$1 after=$2 found
+  for _ in $(seq 150); do
+    kill -0 "$vemla_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$vemla_pid" 2>/dev/null && fail "vemla.exe still runs 15 s after $after"
+  wait "$vemla_pid"
+  found=$?
+  vemla_pid=""
+  [ "$found" = "$status" ] || fail "vemla.exe exited with $found after $after: $(cat "$work/vemla.out")"
+}
+
+# Compares the window, brought down to 640x480, with the headless picture after KEYS (text-mode
+# pictures are 640x400, centred on black); retries while the window catches up with the keys.
+expect_picture() {
+  local name=$1 keys=$2 found="" tries
+  (cd "$work/headless" && "$headless" --keys "$keys" --png "$work/$name.headless.png") ||
+    fail "vemla-headless --keys '$keys' failed"
+  convert "$work/$name.headless.png" -background black -gravity center -extent 640x480 \
+    "$work/$name.expected.png" || fail "convert failed on the headless picture"
+  for tries in $(seq 40); do
+    if timeout 5 import -window "$window_id" "$work/$name.window.png" 2>/dev/null &&
+      convert "$work/$name.window.png" -sample 640x480! "$work/$name.small.png"; then
+      found=$(compare -metric AE "$work/$name.small.png" "$work/$name.expected.png" \
+        "$work/$name.diff.png" 2>&1)
+      [ "$found" = 0 ] && return 0
+    fi
+    sleep 0.25
+  done
+  fail "$name: after keys '$keys' the window differs from vemla-headless in ${found:-?} pixels" \
+    "(see $name.diff.png)"
+}
+type_keys() { timeout 10 xdotool type --delay 60 "$1" || fail "xdotool type $1"; }
+press() { timeout 10 xdotool key --delay 60 "$@" || fail "xdotool key $*"; }
+
+start_vemla
+eval "$(xdotool getwindowgeometry --shell "$window_id")"
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 1280x960"
+expect_picture title ""
+
+type_keys "xab"
+press Right
+type_keys "c"
+press KP_Down
+expect_picture play "xab{Right}c{Kp2}"
+# Sharp: every screen pixel is one of a 2x2 block of the same colour.
+convert "$work/play.small.png" -sample 1280x960! "$work/play.big.png"
+blocks=$(compare -metric AE "$work/play.big.png" "$work/play.window.png" null: 2>&1)
+[ "$blocks" = 0 ] || fail "the window is not a sharp 2x scale of its picture ($blocks pixels off)"
+
+type_keys "++]"
+expect_picture clues "xab{Right}c{Kp2}++]"
+type_keys '\'
+expect_picture solution 'xab{Right}c{Kp2}++]\'
+press Escape
+expect_picture panel-closed 'xab{Right}c{Kp2}++]\{Esc}'
+press Escape
+type_keys "y"
+expect_picture farewell 'xab{Right}c{Kp2}++]\{Esc}{Esc}y'
+press space
+expect_exit 0 "a key on the farewell screen"
+[ -f "$work/game/vemla8.sav" ] || fail "vemla8.sav was not written in the folder vemla.exe ran in"
+cmp "$work/game/vemla8.sav" "$work/headless/vemla8.sav" ||
+  fail "vemla8.sav differs from the headless one after the same keys"
+[ "$(ls -A "$work/game")" = vemla8.sav ] || fail "the save left more than vemla8.sav: $(ls -A "$work/game")"
+
+# The next start offers the saved game back, and Continue goes on from it.
+start_vemla
+type_keys "x"
+expect_picture continue-prompt "x"
+type_keys "cd"
+expect_picture continued "xcd"
+# Closing the window during play (Alt+F4, which Windows turns into a close request) asks to
+# save, as Esc does.
+press alt+F4
+expect_picture save-prompt "xcd{Close}"
+type_keys "n"
+expect_picture farewell-2 "xcd{Close}n"
+press space
+expect_exit 0 "a key on the second farewell screen"
+
+# An error before the game starts comes in a message box (vemla.exe has no console), and the
+# program ends with status 1 once the player closes it.
+(cd "$work/game" && SDL_VIDEODRIVER=no-such-driver exec wine "$window") >"$work/vemla.out" 2>&1 &
+vemla_pid=$!
+box=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
+[ -n "$box" ] || fail "no message box within 30 s when SDL cannot start: $(cat "$work/vemla.out")"
+kill -0 "$vemla_pid" 2>/dev/null || fail "vemla.exe ended without waiting for its message box"
+timeout 10 import -window "$box" "$work/message-box.png" 2>/dev/null
+timeout 10 xdotool windowfocus --sync "$box" || fail "cannot focus the message box"
+press Return
+expect_exit 1 "closing the message box"
+grep -q 'cannot open a window.*vemla-headless' "$work/vemla.out" ||
+  fail "the error was not also on standard error: $(cat "$work/vemla.out")"
+
+echo "PASS: vemla.exe under wine shows what vemla-headless shows, takes keys, saves the same bytes," \
+  "continues the saved game, asks to save on close, and shows its errors in a message box"
