@@ -103,6 +103,14 @@ timeout 10 xdotool key space || fail "xdotool key"
 expect_exit 0 "a key on the farewell screen with --integer"
 [ -e "$settings_file" ] && fail "vemla.ini was written though the window was left as it was"
 
+# The accelerated renderer (SDL's GPU renderer, Mesa's software rasteriser here) shows the same
+# picture: the same scaler draws into its texture.
+rules=()
+start_vemla --renderer accelerated
+expect_picture accelerated-title ""
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM with the accelerated renderer"
+
 # --save-dir: the progress file is read and written there, not in the current folder.
 rules=()
 mkdir -p "$work/saves"
@@ -123,4 +131,4 @@ timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM at the continue prompt"
 
-echo "PASS: the window shows what vemla-headless shows, sharply scaled and with --integer (title, play, clues, solution, prompts, farewell at 4:3, the saved game continued), saves as it does (also in --save-dir), and ends on a key, SIGINT and SIGTERM"
+echo "PASS: the window shows what vemla-headless shows, sharply scaled, with --integer and with the accelerated renderer (title, play, clues, solution, prompts, farewell at 4:3, the saved game continued), saves as it does (also in --save-dir), and ends on a key, SIGINT and SIGTERM"

@@ -86,6 +86,8 @@ std::string WindowHost::open_video() {
     // The window's own framebuffer, not a texture of a GPU renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  // Before SDL opens the display: SDL keeps the handler it finds and puts it back at its end.
+  ignore_messages_to_closed_windows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("no display");
   video_ = true;
   const char* current = SDL_GetCurrentVideoDriver();
@@ -93,7 +95,6 @@ std::string WindowHost::open_video() {
   if (is_unseen(driver) && asked.find(driver) == std::string_view::npos) {
     return "no display: SDL found only its " + std::string(driver) + " video driver";
   }
-  ignore_messages_to_closed_windows();
   return "";
 }
 

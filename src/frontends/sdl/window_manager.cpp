@@ -6,7 +6,6 @@
 #endif
 
 #include <span>
-#include <string_view>
 
 namespace vemla::frontends::sdl {
 
@@ -55,8 +54,6 @@ int on_x_error(Display* display, XErrorEvent* error) {
 
 void ignore_messages_to_closed_windows() {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VEMLA_X11)
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::string_view(driver) != "x11") return;
   const XErrorHandler previous = XSetErrorHandler(on_x_error);
   if (previous != on_x_error) previous_error_handler = previous;
 #endif

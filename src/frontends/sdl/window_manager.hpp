@@ -14,7 +14,9 @@ bool window_manager_does_fullscreen(SDL_Window* window);
 // the X server. When the window is destroyed just after such a wait (the last key of the game,
 // the close button), the server may take the destroy first and answer the message with an
 // error, which Xlib's default handler turns into exit status 1. Such errors are dropped; every
-// other one goes to the handler that was there before. Call after SDL has opened its display.
+// other one goes to the handler that was there before. Call before SDL opens its display: SDL
+// keeps the handler it finds and puts it back before it closes its connections, which is when
+// such an error comes in.
 void ignore_messages_to_closed_windows();
 
 }  // namespace vemla::frontends::sdl
