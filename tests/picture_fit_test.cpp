@@ -71,7 +71,8 @@ TEST(PictureRect, FitsEachWindowAsTheOptionsSay) {
 }
 
 // At every size: 4:3 within one pixel, inside the area, centred within one pixel, and as large
-// as fits (it touches two opposite sides, across within the pixel that rounding costs). The text screen covers the same rectangle.
+// as fits (it touches two opposite sides, across within the pixel that rounding costs). The text
+// screen covers the same rectangle.
 TEST(PictureRect, IsTheLargestCentredFourByThreeAtEverySize) {
   for (int width = 100; width <= 4000; width += 37) {
     for (int height = 100; height <= 2400; height += 29) {
