@@ -255,5 +255,50 @@ TEST(SharpScaler, DrawsEachFrameAnew) {
   expect_sharp_picture(frame, frame_size, rect, out, window);
 }
 
+// After a change of a few screen rows, drawing just the window rows that show them gives the
+// picture a whole draw gives, and touches no more rows than those rows and their blends.
+TEST(SharpScaler, RedrawsOnlyTheRowsThatShowAChange) {
+  struct Change {
+    int first;
+    int last;
+  };
+  const Change changes[] = {{0, 0}, {100, 100}, {239, 262}, {398, 399}};
+  for (const DrawCase& c : kDrawCases) {
+    for (const Change change : changes) {
+      if (change.last >= c.frame.height) continue;
+      SCOPED_TRACE(std::to_string(c.frame.height) + "-line screen in " +
+                   std::to_string(c.window.width) + "x" + std::to_string(c.window.height) +
+                   ", rows " + std::to_string(change.first) + ".." + std::to_string(change.last));
+      std::vector<std::uint8_t> frame = random_frame(c.frame, 11);
+      const Rect rect = picture_rect(c.window, c.frame, c.rules);
+      const std::size_t size = static_cast<std::size_t>(c.window.width) * c.window.height;
+      std::vector<std::uint32_t> out(size);
+      SharpScaler scaler(screen_palette(), 0);
+      const PixelBuffer target{out.data(), c.window.width, c.window};
+      scaler.draw(frame, c.frame, rect, target);
+      for (int row = change.first; row <= change.last; ++row) {
+        for (int x = 0; x < c.frame.width; ++x) {
+          std::uint8_t& p = frame[static_cast<std::size_t>(row) * c.frame.width + x];
+          p = static_cast<std::uint8_t>((p + 1 + x % 7) % 16);
+        }
+      }
+      const SharpScaler::Rows rows =
+          scaler.redraw_rows(frame, c.frame, change.first, change.last, rect, target);
+
+      std::vector<std::uint32_t> whole(size);
+      SharpScaler fresh(screen_palette(), 0);
+      fresh.draw(frame, c.frame, rect, {whole.data(), c.window.width, c.window});
+      ASSERT_TRUE(out == whole) << "the redrawn picture differs from a whole draw";
+      // At most the changed rows' share of the height, and a blended row at each end.
+      const int most = (change.last - change.first + 1) * rect.height / c.frame.height +
+                       rect.height / c.frame.height + 3;
+      EXPECT_GT(rows.count, 0);
+      EXPECT_LE(rows.count, most);
+      EXPECT_GE(rows.top, rect.y);
+      EXPECT_LE(rows.top + rows.count, rect.y + rect.height);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vemla::frontends

@@ -64,6 +64,23 @@ bool scaler_writes(const SDL_PixelFormat* format) {
          format->Bloss == 0;
 }
 
+// The first and last rows in which two frames of the same size differ.
+std::optional<std::pair<int, int>> changed_rows(const std::vector<std::uint8_t>& before,
+                                                const std::vector<std::uint8_t>& after, int width) {
+  const auto row_differs = [&](int row) {
+    const auto start = static_cast<std::ptrdiff_t>(row) * width;
+    return !std::equal(before.begin() + start, before.begin() + start + width,
+                       after.begin() + start);
+  };
+  const int rows = static_cast<int>(after.size()) / width;
+  int first = 0;
+  while (first < rows && !row_differs(first)) ++first;
+  if (first == rows) return std::nullopt;
+  int last = rows - 1;
+  while (!row_differs(last)) --last;
+  return std::pair{first, last};
+}
+
 }  // namespace
 
 WindowHost::~WindowHost() {
@@ -235,16 +252,28 @@ void WindowHost::handle(const SDL_Event& event) {
 void WindowHost::show() {
   if (screen_ == nullptr) return;  // nothing to show before the first picture
   if (screen_changed_) {
-    frame_ = screen_->frame();
-    frame_size_ = {platform::kScreenWidth, screen_->frame_height()};
+    std::vector<std::uint8_t> frame = screen_->frame();
+    const Size size{platform::kScreenWidth, screen_->frame_height()};
+    if (size != frame_size_ || frame.size() != frame_.size()) {
+      redraw_ = true;
+    } else if (const auto rows = changed_rows(frame_, frame, size.width)) {
+      changed_rows_ = changed_rows_ ? std::pair{std::min(changed_rows_->first, rows->first),
+                                                std::max(changed_rows_->second, rows->second)}
+                                    : *rows;
+    }
+    frame_ = std::move(frame);
+    frame_size_ = size;
     screen_changed_ = false;
-    redraw_ = true;
   }
+  // A key changes a few rows of the screen: only the window rows that show them are drawn and
+  // shown again, with the window's own framebuffer.
+  if (!redraw_ && changed_rows_ && !redraw_changed_rows()) redraw_ = true;
   if (redraw_) {
     if (!(renderer_ ? draw_into_texture() : draw_into_surface())) return;
     redraw_ = false;
     reshow_ = true;
   }
+  changed_rows_.reset();
   if (!reshow_) return;
   reshow_ = false;
   if (renderer_) {
@@ -254,6 +283,26 @@ void WindowHost::show() {
   } else {
     SDL_UpdateWindowSurface(window_.get());
   }
+}
+
+bool WindowHost::redraw_changed_rows() {
+  if (renderer_) return false;  // a streaming texture keeps no pixels between locks
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr || surface != drawn_surface_ || !scaler_ ||
+      scaler_format_ != surface->format->format) {
+    return false;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const PixelBuffer target{
+      static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, {surface->w, surface->h}};
+  const SharpScaler::Rows rows =
+      scaler_->redraw_rows(frame_, frame_size_, changed_rows_->first, changed_rows_->second,
+                           picture_rect(target.size, frame_size_, config_.fit), target);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (rows.count == 0) return true;
+  const SDL_Rect shown{0, rows.top, surface->w, rows.count};
+  SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
+  return true;
 }
 
 void WindowHost::draw_frame(const PixelBuffer& target, std::uint32_t pixel_format) {
@@ -286,6 +335,8 @@ bool WindowHost::draw_into_surface() {
              drawn->format->format);
   if (SDL_MUSTLOCK(drawn)) SDL_UnlockSurface(drawn);
   if (drawn != surface) SDL_BlitSurface(drawn, nullptr, surface, nullptr);
+  // Rows can be drawn again only where the scaler writes the window's pixels itself.
+  drawn_surface_ = drawn == surface ? surface : nullptr;
   return true;
 }
 

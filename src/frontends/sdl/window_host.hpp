@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/shared/picture_fit.hpp"
@@ -72,6 +73,9 @@ class WindowHost : public platform::Host {
   // and shows the window's pixels again when they were covered.
   void show();
   bool draw_into_surface();
+  // Only the window rows that show the changed screen rows; false when the window's pixels
+  // are not the last picture's (then all is drawn again).
+  bool redraw_changed_rows();
   bool draw_into_texture();
   void draw_frame(const PixelBuffer& target, std::uint32_t pixel_format);
   void set_fullscreen(bool on);
@@ -89,8 +93,11 @@ class WindowHost : public platform::Host {
   std::vector<std::uint8_t> frame_;            // its pixels, once drawn
   Size frame_size_;
   bool screen_changed_ = false;  // presented since last drawn
-  bool redraw_ = false;          // the window's size or pixels are new: scale again
-  bool reshow_ = false;          // the window was uncovered: show its pixels again
+  // The screen rows that changed since the window's pixels were drawn, first and last.
+  std::optional<std::pair<int, int>> changed_rows_;
+  const SDL_Surface* drawn_surface_ = nullptr;  // the window surface the last picture is in
+  bool redraw_ = false;                         // the window's size or pixels are new: scale again
+  bool reshow_ = false;                         // the window was uncovered: show its pixels again
   std::optional<SharpScaler> scaler_;
   std::uint32_t scaler_format_ = 0;
 

@@ -70,30 +70,65 @@ const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t> frame
   return rows_[slot].data();
 }
 
+void SharpScaler::take_sizes(Size frame_size, Size shown) {
+  if (frame_size == frame_size_ && shown == shown_) return;
+  frame_size_ = frame_size;
+  shown_ = shown;
+  across_ = sharp_taps(frame_size.width, shown.width);
+  down_ = sharp_taps(frame_size.height, shown.height);
+  for (auto& row : rows_) row.assign(across_.size(), black_);
+}
+
 void SharpScaler::draw(std::span<const std::uint8_t> frame, Size frame_size, Rect into,
                        const PixelBuffer& target) {
-  const Size shown{into.width, into.height};
-  const bool whole_frame = frame_size.width > 0 && frame_size.height > 0 &&
-                           frame.size() >= static_cast<std::size_t>(frame_size.width) *
-                                               static_cast<std::size_t>(frame_size.height);
-  if (frame_size != frame_size_ || shown != shown_) {
-    frame_size_ = frame_size;
-    shown_ = shown;
-    across_ = sharp_taps(frame_size.width, shown.width);
-    down_ = sharp_taps(frame_size.height, shown.height);
-    for (auto& row : rows_) row.assign(across_.size(), black_);
-  }
+  take_sizes(frame_size, {into.width, into.height});
   row_of_ = {-1, -1};  // the frame's pixels are new
+  const int y0 = std::clamp(into.y, 0, target.size.height);
+  const int y1 = std::clamp(into.y + into.height, y0, target.size.height);
+  for (int y = 0; y < target.size.height; ++y) {
+    if (y >= y0 && y < y1) continue;
+    std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch, target.size.width,
+                black_);
+  }
+  draw_rows(frame, into, target, y0, y1);
+}
 
+SharpScaler::Rows SharpScaler::redraw_rows(std::span<const std::uint8_t> frame, Size frame_size,
+                                           int first, int last, Rect into,
+                                           const PixelBuffer& target) {
+  if (frame_size != frame_size_ || Size{into.width, into.height} != shown_) {
+    draw(frame, frame_size, into, target);
+    return {0, target.size.height};
+  }
+  row_of_ = {-1, -1};
+  // The window rows whose taps touch a changed screen row: one run, as the taps go down in order.
+  const int y0 = std::clamp(into.y, 0, target.size.height);
+  const int y1 = std::clamp(into.y + into.height, y0, target.size.height);
+  int begin = y1;
+  int end = y0;
+  for (int y = y0; y < y1; ++y) {
+    const SharpTap tap = down_[static_cast<std::size_t>(y - into.y)];
+    if (tap.index > last || tap.index + (tap.weight != 0 ? 1 : 0) < first) continue;
+    begin = std::min(begin, y);
+    end = y + 1;
+  }
+  if (begin >= end) return {};
+  draw_rows(frame, into, target, begin, end);
+  return {begin, end - begin};
+}
+
+void SharpScaler::draw_rows(std::span<const std::uint8_t> frame, Rect into,
+                            const PixelBuffer& target, int begin, int end) {
+  const bool whole_frame = frame_size_.width > 0 && frame_size_.height > 0 &&
+                           frame.size() >= static_cast<std::size_t>(frame_size_.width) *
+                                               static_cast<std::size_t>(frame_size_.height);
   // The part of the rectangle inside the target.
   const int x0 = std::clamp(into.x, 0, target.size.width);
   const int x1 = std::clamp(into.x + into.width, x0, target.size.width);
-  const int y0 = std::clamp(into.y, 0, target.size.height);
-  const int y1 = std::clamp(into.y + into.height, y0, target.size.height);
   const int across = x1 - x0;
-  for (int y = 0; y < target.size.height; ++y) {
+  for (int y = begin; y < end; ++y) {
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-    if (y < y0 || y >= y1 || across == 0 || !whole_frame) {
+    if (across == 0 || !whole_frame) {
       std::fill_n(out, target.size.width, black_);
       continue;
     }

@@ -44,7 +44,22 @@ class SharpScaler {
   void draw(std::span<const std::uint8_t> frame, Size frame_size, Rect into,
             const PixelBuffer& target);
 
+  // The window rows [top, top + count).
+  struct Rows {
+    int top = 0;
+    int count = 0;
+  };
+  // After a change of screen rows first..last only: draws again just the window rows that show
+  // them, into a target that the last draw() filled with the same sizes, and returns those rows.
+  // With other sizes than the last draw(), draws the whole target.
+  Rows redraw_rows(std::span<const std::uint8_t> frame, Size frame_size, int first, int last,
+                   Rect into, const PixelBuffer& target);
+
  private:
+  void take_sizes(Size frame_size, Size shown);
+  // The rows [begin, end) of the target, inside the picture's rows.
+  void draw_rows(std::span<const std::uint8_t> frame, Rect into, const PixelBuffer& target,
+                 int begin, int end);
   // The window row of screen row `row`, across the rectangle, from a cache of the last two.
   const std::uint32_t* scaled_row(std::span<const std::uint8_t> frame, int row);
 
