@@ -58,13 +58,20 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
   return renderer;
 }
 
+void SDL_ShowWindow(SDL_Window* window) {
+  static const auto next = real<decltype(&SDL_ShowWindow)>("SDL_ShowWindow");
+  next(window);
+  note("window_shown");
+}
+
 void SDL_StartTextInput(void) {
   static const auto next = real<decltype(&SDL_StartTextInput)>("SDL_StartTextInput");
   next();
   note("text_input_started");
 }
 
-// The first upload begins when the game has drawn its title screen and asks for a key.
+// With the accelerated renderer: the first upload begins when the game has drawn its title
+// screen and asks for a key.
 int SDL_LockTexture(SDL_Texture* texture, const SDL_Rect* rect, void** pixels, int* pitch) {
   static const auto next = real<decltype(&SDL_LockTexture)>("SDL_LockTexture");
   static bool first = true;
@@ -85,6 +92,20 @@ void SDL_UnlockTexture(SDL_Texture* texture) {
   }
 }
 
+// The window's own framebuffer (the software renderer) is shown with this call.
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+  static const auto next = real<decltype(&SDL_UpdateWindowSurface)>("SDL_UpdateWindowSurface");
+  static bool first = true;
+  if (first) note("first_present_called");
+  const int result = next(window);
+  if (first) {
+    first = false;
+    note("first_frame_presented");
+  }
+  return result;
+}
+
+// The accelerated renderer's texture is shown with this one.
 void SDL_RenderPresent(SDL_Renderer* renderer) {
   static const auto next = real<decltype(&SDL_RenderPresent)>("SDL_RenderPresent");
   static bool first = true;

@@ -462,8 +462,8 @@ TEST_F(FilesTest, AHugeFileIsReadInSmallMemory) {
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
 #else
   // 2 GiB without a line end, sparse: a whole read would need 2 GiB of memory.
-  { std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << "HUGE"; }
-  fs::resize_file(dir_ / "vemla8.sav", std::uintmax_t{2} << 30);
+  { std::ofstream(dir_ / kSave, std::ios::binary) << "HUGE"; }
+  fs::resize_file(dir_ / kSave, std::uintmax_t{2} << 30);
   const pid_t pid = ::fork();
   if (pid == 0) {
     // The memory it has now and 16 MiB more, for everything the read may take.
@@ -476,7 +476,7 @@ TEST_F(FilesTest, AHugeFileIsReadInSmallMemory) {
       files.arm_error_trap();
       std::string line;
       int cursor = 0;
-      if (files.open_for_reading("vemla8.sav") != kOk) ::_exit(2);
+      if (files.open_for_reading(kSave) != kOk) ::_exit(2);
       if (files.read_line(line) != kOk || line.size() != kLongestLine) ::_exit(3);
       if (files.read_integer(cursor) != ErrorCode::past_end_of_file) ::_exit(4);
       files.close();
@@ -543,16 +543,16 @@ TEST_F(FilesTest, AFileThatIsThereButCannotBeReadIsToldApartFromNoFile) {
   fs::permissions(dir_, fs::perms::all);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_ / "vemla8.sav");
-    c.make(dir_ / "vemla8.sav");
+    fs::remove_all(dir_ / kSave);
+    c.make(dir_ / kSave);
     // As the restore reads it: 1 when the file counts as unreadable, 2 when its reason fits, 4
     // when the claim before the game said the same.
     auto read_it = [&] {
       Files files(dir_);
-      const Files::Claim claim = files.claim("vemla8.sav");
+      const Files::Claim claim = files.claim(kSave);
       files.arm_error_trap();
       std::string line;
-      files.open_for_reading("vemla8.sav");
+      files.open_for_reading(kSave);
       files.read_line(line);
       files.close();
       const bool unreadable = files.unreadable().has_value();
@@ -576,25 +576,29 @@ using LockState = os::FileLock::State;
 
 TEST_F(FilesTest, OneGameAtATimeClaimsAProgressFile) {
   auto first = std::make_unique<Files>(dir_);
-  EXPECT_EQ(first->claim("vemla8.sav").lock, LockState::held);
+  EXPECT_EQ(first->claim(kSave).lock, LockState::held);
   Files second(dir_);
-  EXPECT_EQ(second.claim("vemla8.sav").lock, LockState::busy);
+  EXPECT_EQ(second.claim(kSave).lock, LockState::busy);
   // A game in another folder has a progress file of its own.
   const fs::path other = dir_ / "other";
   fs::create_directory(other);
   Files elsewhere(other);
-  EXPECT_EQ(elsewhere.claim("vemla8.sav").lock, LockState::held);
+  EXPECT_EQ(elsewhere.claim(kSave).lock, LockState::held);
   // The claim leaves nothing on disk, and goes with the game.
   EXPECT_EQ(listing(), std::set<std::string>{"other"});
   first.reset();
-  EXPECT_EQ(second.claim("vemla8.sav").lock, LockState::held);
+  EXPECT_EQ(second.claim(kSave).lock, LockState::held);
 }
 
 // Held, the claim clears the unfinished new files of killed saves of the same file, and nothing
 // else: not the player's own files beside it, not a folder, not another file's.
 TEST_F(FilesTest, AClaimClearsWhatKilledSavesLeftAndNothingElse) {
-  const std::set<std::string> kept{"vemla8.sav",         "vemla8.sav.backup",    "vemla8.sav~",
-                                   "vemla8.sav.Ab1.tmp", "other.sav.Ab12Cd.tmp", "vemla8.sav.old"};
+  const std::set<std::string> kept{kSave,
+                                   "vemla8.sav.backup",
+                                   "vemla8.sav~",
+                                   "vemla8.sav.Ab1.tmp",
+                                   "other.sav.Ab12Cd.tmp",
+                                   "vemla8.sav.old"};
   for (const std::string& name : kept) put(name, "the player's");
   fs::create_directory(dir_ / "vemla8.sav.Zz99zz.tmp");
   put("vemla8.sav.Ab12Cd.tmp", "torn");  // a killed save's new file
@@ -613,7 +617,7 @@ TEST_F(FilesTest, AKilledGamesClaimIsFreeAtOnce) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     Files files(dir_);
-    const char held = files.claim("vemla8.sav").lock == LockState::held ? 'h' : 'x';
+    const char held = files.claim(kSave).lock == LockState::held ? 'h' : 'x';
     if (::write(ready[1], &held, 1) != 1) ::_exit(2);
     for (;;) ::pause();
   }
@@ -623,10 +627,10 @@ TEST_F(FilesTest, AKilledGamesClaimIsFreeAtOnce) {
   ::close(ready[0]);
   EXPECT_EQ(held, 'h');
   Files files(dir_);
-  EXPECT_EQ(files.claim("vemla8.sav").lock, LockState::busy);
+  EXPECT_EQ(files.claim(kSave).lock, LockState::busy);
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
-  EXPECT_EQ(files.claim("vemla8.sav").lock, LockState::held);
+  EXPECT_EQ(files.claim(kSave).lock, LockState::held);
 }
 
 // A progress file that is a link is the file it leads to: a game started in the link's folder
@@ -636,11 +640,11 @@ TEST_F(FilesTest, AClaimGoesPastLinks) {
   const fs::path synced = dir_ / "synced";
   fs::create_directory(game);
   fs::create_directory(synced);
-  fs::create_symlink("../synced/vemla8.sav", game / "vemla8.sav");
+  fs::create_symlink("../synced/vemla8.sav", game / kSave);
   Files through_link(game);
-  EXPECT_EQ(through_link.claim("vemla8.sav").lock, LockState::held);
+  EXPECT_EQ(through_link.claim(kSave).lock, LockState::held);
   Files in_target_folder(synced);
-  EXPECT_EQ(in_target_folder.claim("vemla8.sav").lock, LockState::busy);
+  EXPECT_EQ(in_target_folder.claim(kSave).lock, LockState::busy);
 }
 
 // A folder the player may write in but not list: no claim can be made there, and the game still
@@ -652,16 +656,16 @@ TEST_F(FilesTest, WhereNoClaimCanBeMadeTheGameStillSaves) {
                             fs::perms::others_exec);
   const int found = as_nobody([&] {
     Files files(dir_);
-    const Files::Claim claim = files.claim("vemla8.sav");
+    const Files::Claim claim = files.claim(kSave);
     files.arm_error_trap();
-    const bool saved = files.open_for_writing("vemla8.sav") == kOk &&
-                       files.write_integer(5) == kOk && files.close() == kOk;
+    const bool saved = files.open_for_writing(kSave) == kOk && files.write_integer(5) == kOk &&
+                       files.close() == kOk;
     return (claim.lock == LockState::unavailable ? 1 : 0) |
            (claim.lock_reason == "Permission denied" ? 2 : 0) | (saved ? 4 : 0);
   });
   fs::permissions(dir_, fs::perms::all);
   EXPECT_EQ(found, 7) << "1: no claim could be made, 2: it says why, 4: the save worked";
-  EXPECT_EQ(get("vemla8.sav"), " 5 \r\n");
+  EXPECT_EQ(get(kSave), " 5 \r\n");
 }
 
 }  // namespace

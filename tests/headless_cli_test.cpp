@@ -448,7 +448,7 @@ TEST_F(HeadlessCli, EveryExportNamesTheFileItCannotWriteAndLeavesTheProgressFile
     EXPECT_EQ(o.status, 1) << option;
     EXPECT_NE(o.err.find("\"missing/out.file\""), std::string::npos) << option << ": " << o.err;
     // The progress file itself, by any name, is never an export's target.
-    for (const std::string& target : {std::string("vemla8.sav"), std::string("./vemla8.sav"),
+    for (const std::string& target : {kSaveName, std::string("./vemla8.sav"),
                                       "../" + dir_.filename().string() + "/vemla8.sav"}) {
       const Outcome over = run({option, target});
       EXPECT_EQ(over.status, 1) << option << " " << target;
@@ -489,23 +489,23 @@ std::vector<std::string> names_in(const fs::path& dir) {
 // A game already playing with the folder's progress file (held here, as that game would): the
 // second says so in one line and leaves without touching anything.
 TEST_F(HeadlessCli, ASecondGameOnTheSameProgressFileLeavesAtOnce) {
-  std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << saved_file('O');
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << saved_file('O');
   {
     vemla::platform::os::FileLock first_game;
-    ASSERT_EQ(first_game.acquire(dir_ / "vemla8.sav"), vemla::platform::os::FileLock::State::held);
+    ASSERT_EQ(first_game.acquire(dir_ / kSaveName), vemla::platform::os::FileLock::State::held);
     const Outcome o = run({"--keys", "xR{Esc}y", "--state", "state.json", "--frames", "film"});
     EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_EQ(o.err,
               "vemla-headless: another game is playing with vemla8.sav in this folder; finish "
               "that one first\n");
-    EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved_file('O'));
-    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"vemla8.sav"});
+    EXPECT_EQ(read_file(dir_ / kSaveName), saved_file('O'));
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{kSaveName});
   }
   {
     // The same through --save-dir, which the line names.
     fs::create_directory(dir_ / "saves");
     vemla::platform::os::FileLock first_game;
-    ASSERT_EQ(first_game.acquire(dir_ / "saves" / "vemla8.sav"),
+    ASSERT_EQ(first_game.acquire(dir_ / "saves" / kSaveName),
               vemla::platform::os::FileLock::State::held);
     const Outcome o = run({"--save-dir", "saves", "--keys", "xA{Esc}y"});
     EXPECT_EQ(o.status, 1) << o.err;
@@ -518,7 +518,7 @@ TEST_F(HeadlessCli, ASecondGameOnTheSameProgressFileLeavesAtOnce) {
   // Once that game is over, the next one plays.
   const Outcome o = run({"--keys", "xRN{Esc}y"});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved_file('N'));
+  EXPECT_EQ(read_file(dir_ / kSaveName), saved_file('N'));
 }
 
 // The shell prefix that runs the tool as a user other than the files' owner, when the test runs
@@ -534,13 +534,13 @@ TEST_F(HeadlessCli, AProgressFileThatCannotBeReadIsKeptAndTheGameSavedBesideIt) 
   const fs::path fresh = dir_ / "fresh";
   fs::create_directory(fresh);
   fs::permissions(fresh, fs::perms::all);
-  std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << saved_file('O');
-  fs::permissions(dir_ / "vemla8.sav", fs::perms::owner_write);
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << saved_file('O');
+  fs::permissions(dir_ / kSaveName, fs::perms::owner_write);
 
   const Outcome o = run({"--keys", "xA{Esc}y", "--frames", "film"}, as_other_user());
   EXPECT_EQ(o.status, 0) << o.err;
-  fs::permissions(dir_ / "vemla8.sav", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved_file('O')) << "the unreadable file changed";
+  fs::permissions(dir_ / kSaveName, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read_file(dir_ / kSaveName), saved_file('O')) << "the unreadable file changed";
   std::vector<std::string> names = names_in(dir_);
   ASSERT_EQ(names.size(), 4U) << o.err;  // film, fresh, vemla8-YYYYMMDD-HHMMSS.sav, vemla8.sav
   const std::string beside = names[2];
@@ -576,8 +576,8 @@ TEST_F(HeadlessCli, AHugeProgressFileStartsTheGameInSmallMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
 #else
-  std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << "HUGE";
-  fs::resize_file(dir_ / "vemla8.sav", std::uintmax_t{2} << 30);
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << "HUGE";
+  fs::resize_file(dir_ / kSaveName, std::uintmax_t{2} << 30);
   // 32 MiB of address space for the whole process.
   const Outcome o = run({"--keys", "x", "--state", "state.json"}, "ulimit -v 32768;");
   EXPECT_EQ(o.status, 0) << o.err;
@@ -585,7 +585,7 @@ TEST_F(HeadlessCli, AHugeProgressFileStartsTheGameInSmallMemory) {
   // HUGE: four letters, then NUL bytes, which are empty cells: the question is asked.
   EXPECT_EQ(json_field(json, "waiting_for"), "\"continue_prompt\"") << o.err;
   EXPECT_EQ(json_field(json, "letters"), "\"HUGE" + std::string(121, '.') + "\"");
-  EXPECT_EQ(fs::file_size(dir_ / "vemla8.sav"), std::uintmax_t{2} << 30);
+  EXPECT_EQ(fs::file_size(dir_ / kSaveName), std::uintmax_t{2} << 30);
 #endif
 }
 
@@ -624,7 +624,7 @@ TEST_F(HeadlessCli, AKeysFileThatIsNoFileOrTooLargeIsRefused) {
   // A pipe of keys, and a file of exactly 16 MiB (the keys then the NUL bytes it ignores), play.
   const Outcome piped = run({"--keys-file", "/dev/stdin"}, "printf 'xP{Esc}y' |");
   EXPECT_EQ(piped.status, 0) << piped.err;
-  EXPECT_EQ(read_file(dir_ / "vemla8.sav"), saved_file('P'));
+  EXPECT_EQ(read_file(dir_ / kSaveName), saved_file('P'));
   const Outcome full = run({"--keys-file", "full.keys", "--state", "s.json"});
   EXPECT_EQ(full.status, 0) << full.err;
 }
@@ -636,7 +636,7 @@ TEST_F(HeadlessCli, ASaveOverWhatIsNoFileSaysWhatItIs) {
     std::function<void()> make;
     const char* reason;
   };
-  const fs::path name = dir_ / "vemla8.sav";
+  const fs::path name = dir_ / kSaveName;
   const Case cases[] = {
       {"a named pipe", [&] { ::mkfifo(name.c_str(), 0666); }, "it is a named pipe, not a file"},
       {"a link to a device", [&] { fs::create_symlink("/dev/null", name); },
@@ -651,7 +651,7 @@ TEST_F(HeadlessCli, ASaveOverWhatIsNoFileSaysWhatItIs) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "vemla-headless: the game was not saved to vemla8.sav: " +
                          std::string(c.reason) + "\n");
-    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"vemla8.sav"});
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{kSaveName});
   }
   // A folder under the name an older save used for its new file is no trouble.
   fs::remove_all(name);
@@ -667,15 +667,15 @@ TEST_F(HeadlessCli, ASaveOverWhatIsNoFileSaysWhatItIs) {
 TEST_F(HeadlessCli, ALinkedProgressFileIsReadAndSavedThroughTheLink) {
   const fs::path synced = dir_ / "synced";
   fs::create_directory(synced);
-  std::ofstream(synced / "vemla8.sav", std::ios::binary) << saved_file('O');
-  fs::create_symlink("synced/vemla8.sav", dir_ / "vemla8.sav");
+  std::ofstream(synced / kSaveName, std::ios::binary) << saved_file('O');
+  fs::create_symlink("synced/vemla8.sav", dir_ / kSaveName);
   const Outcome o = run({"--keys", "xCL{Esc}y", "--state", "state.json"});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(json_field(read_file(dir_ / "state.json"), "game_resumed"), "true");
-  ASSERT_TRUE(fs::is_symlink(dir_ / "vemla8.sav")) << "the link was replaced";
-  EXPECT_EQ(fs::read_symlink(dir_ / "vemla8.sav"), "synced/vemla8.sav");
-  EXPECT_EQ(read_file(synced / "vemla8.sav"), saved_file('L'));
-  EXPECT_EQ(names_in(synced), std::vector<std::string>{"vemla8.sav"});
+  ASSERT_TRUE(fs::is_symlink(dir_ / kSaveName)) << "the link was replaced";
+  EXPECT_EQ(fs::read_symlink(dir_ / kSaveName), "synced/vemla8.sav");
+  EXPECT_EQ(read_file(synced / kSaveName), saved_file('L'));
+  EXPECT_EQ(names_in(synced), std::vector<std::string>{kSaveName});
 }
 
 // Every output says why it could not be written, in the system's words.

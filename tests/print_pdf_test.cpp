@@ -16,9 +16,12 @@
 #include "frontends/exports/print_layout.hpp"
 #include "puzzle/clues.hpp"
 #include "puzzle/grid.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vemla::frontends::exports {
 namespace {
+
+using vemla::testing::kSaveName;
 
 namespace fs = std::filesystem;
 
@@ -186,7 +189,7 @@ TEST_F(PrintPdf, WithProgressThePlayersLettersStandInTheirSquares) {
   // Row 1: cells 1..4 hold S, E, A, T in columns 3..6; cell 5 (column 8) stays empty.
   std::string line(125, '\xFF');
   line.replace(0, 4, "SEAT");
-  std::ofstream(dir_ / "vemla8.sav", std::ios::binary) << line << "\r\n1\r\n";
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << line << "\r\n1\r\n";
   const PrintPage layout = make_print_layout({Paper::a4, {}, false}).pages[0];
   const auto square_text = [&](int row, int column) {
     const auto at = [](double v) { return std::to_string(static_cast<int>(v)); };
@@ -202,7 +205,7 @@ TEST_F(PrintPdf, WithProgressThePlayersLettersStandInTheirSquares) {
       << square_text(1, 8);
   export_pdf("");
   EXPECT_EQ(square_text(1, 3).find('S'), std::string::npos) << "letters without --with-progress";
-  EXPECT_EQ(read_file(dir_ / "vemla8.sav"), line + "\r\n1\r\n") << "the progress file changed";
+  EXPECT_EQ(read_file(dir_ / kSaveName), line + "\r\n1\r\n") << "the progress file changed";
 }
 
 }  // namespace

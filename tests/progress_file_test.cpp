@@ -167,16 +167,16 @@ TEST_F(ProgressFile, ADirectoryOfThatNameHoldsNoGame) {
 
 TEST_F(ProgressFile, AFileThatCannotBeReadIsNoGameButIsSaidToBeThere) {
   // Reads of a process's memory at address 0 fail after a good open.
-  fs::create_symlink("/proc/self/mem", dir / "vemla8.sav");
-  const std::optional<Progress> progress = read_progress(files(), "vemla8.sav");
+  fs::create_symlink("/proc/self/mem", dir / kSaveName);
+  const std::optional<Progress> progress = read_progress(files(), kSaveName);
   ASSERT_TRUE(progress.has_value());
   EXPECT_FALSE(progress->letters_found);
   EXPECT_EQ(progress->unreadable, "Input/output error");
   // A file that reads, and one that is missing, are no such thing.
-  fs::remove(dir / "vemla8.sav");
-  EXPECT_FALSE(read_progress(files(), "vemla8.sav").has_value());
+  fs::remove(dir / kSaveName);
+  EXPECT_FALSE(read_progress(files(), kSaveName).has_value());
   put_file("A\r\n 1 \r\n");
-  EXPECT_EQ(read_progress(files(), "vemla8.sav")->unreadable, "");
+  EXPECT_EQ(read_progress(files(), kSaveName)->unreadable, "");
 }
 
 TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndIsNeverOneTaken) {
@@ -187,12 +187,12 @@ TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndIsNeverOneTaken) {
   when.tm_hour = 4;
   when.tm_min = 2;
   when.tm_sec = 3;
-  EXPECT_EQ(spare_name(files(), "vemla8.sav", when), "vemla8-20250601-040203.sav");
+  EXPECT_EQ(spare_name(files(), kSaveName, when), "vemla8-20250601-040203.sav");
   EXPECT_EQ(spare_name(files(), "noext", when), "noext-20250601-040203");
   // Anything under the name, a broken link too, takes it.
   std::ofstream(dir / "vemla8-20250601-040203.sav") << "another game";
   fs::create_symlink("nowhere", dir / "vemla8-20250601-040203-2.sav");
-  EXPECT_EQ(spare_name(files(), "vemla8.sav", when), "vemla8-20250601-040203-3.sav");
+  EXPECT_EQ(spare_name(files(), kSaveName, when), "vemla8-20250601-040203-3.sav");
 }
 
 // A file handed to the web page must be a saved game: what the game writes passes, and each way

@@ -38,6 +38,8 @@
 namespace vemla {
 namespace {
 
+using vemla::testing::kSaveName;
+
 namespace fs = std::filesystem;
 using testing::directory_names;
 using testing::saved_bytes;
@@ -176,7 +178,7 @@ TEST_F(SaveFaults, ADiskThatFillsUpKeepsTheOldFileOrHasTheNewOneWhole) {
         }
       }
       const std::vector<std::string> expected = had_file || room >= new_file.size()
-                                                    ? std::vector<std::string>{"vemla8.sav"}
+                                                    ? std::vector<std::string>{kSaveName}
                                                     : std::vector<std::string>{};
       EXPECT_EQ(directory_names(dir_), expected);
     }
@@ -238,7 +240,7 @@ TEST_F(SaveFaults, KilledAtAnySystemCallTheSaveLeavesTheOldFileOrTheNewOneWhole)
     EXPECT_NE(outcome, 'X') << ::testing::PrintToString(found);
     // A killed save may leave its unfinished new file beside the progress file, nothing else.
     for (const std::string& name : directory_names(dir_)) {
-      EXPECT_TRUE(name == "vemla8.sav" || is_temp_name(name)) << name;
+      EXPECT_TRUE(name == kSaveName || is_temp_name(name)) << name;
     }
     const std::optional<save::Progress> progress = restore();
     ASSERT_TRUE(progress.has_value());
@@ -246,7 +248,7 @@ TEST_F(SaveFaults, KilledAtAnySystemCallTheSaveLeavesTheOldFileOrTheNewOneWhole)
     // The next game is not troubled by what the killed one left, and clears it.
     ASSERT_EQ(claimed_save(dir_, new_board()), kOk);
     EXPECT_EQ(get(), new_file);
-    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
+    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
   }
   // o: the old file stayed, n: the new one was in place; the change happens once.
   EXPECT_EQ(outcomes.find('X'), std::string::npos) << outcomes;
@@ -286,7 +288,7 @@ TEST_F(SaveFaults, KilledAfterAnyNumberOfBytesTheOldFileStaysWhole) {
     // The next game's claim clears the unfinished new file, and leaves the progress file.
     platform::Files next(dir_);
     EXPECT_EQ(next.claim(testing::kSaveName).lock, platform::os::FileLock::State::held);
-    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
+    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
   }
 }
 
@@ -299,7 +301,7 @@ TEST_F(SaveFaults, ADirectoryUnderTheNameIsLeftAsItIs) {
   EXPECT_TRUE(fs::is_directory(path()));
   std::ifstream inside(path() / "inside");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(inside), {}), "the player's");
-  EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
+  EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
 }
 
 // Every save makes a new file under a name of its own: nothing under an earlier save's fixed name
@@ -313,7 +315,7 @@ TEST_F(SaveFaults, WhatLiesUnderAnOldTempNameIsPassedBy) {
   EXPECT_EQ(get(), saved_bytes(new_board()));
   EXPECT_TRUE(fs::is_directory(dir_ / "vemla8.sav.tmp"));
   EXPECT_EQ(directory_names(dir_),
-            (std::vector<std::string>{"vemla8.sav", "vemla8.sav.tmp", "vemla8.sav~"}));
+            (std::vector<std::string>{kSaveName, "vemla8.sav.tmp", "vemla8.sav~"}));
 }
 
 // Two saves at once in one folder (two games where no claim could be made): each writes its own
@@ -346,7 +348,7 @@ TEST_F(SaveFaults, TwoSavesAtOnceNeverMixTheirFiles) {
     EXPECT_EQ(get(), order.first_commits_first ? first : second);
     ASSERT_EQ(late.close(), kOk) << late.system_reason();
     EXPECT_EQ(get(), order.first_commits_first ? second : first);
-    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
+    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
   }
 }
 
@@ -416,7 +418,7 @@ TEST_F(SaveFaults, AFileThePlayerMayWriteIsSavedAndOneThePlayerMayNotIsKept) {
       EXPECT_EQ(child.exit_code, platform::error_number(platform::ErrorCode::permission_denied));
       EXPECT_EQ(get(), old_file);
     }
-    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
+    EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
   }
 }
 
@@ -488,16 +490,16 @@ TEST_F(SaveFaults, ALinkIsSavedThroughAndWhatIsNoFileIsRefusedByName) {
     const char* reason;  // part of the reason, when the save is refused
   };
   const fs::path game = dir_ / "game";
-  const fs::path name = game / "vemla8.sav";
+  const fs::path name = game / kSaveName;
   const std::string old_file = saved_bytes(old_board());
   auto put_at = [&](const fs::path& at) { std::ofstream(at, std::ios::binary) << old_file; };
   const Case cases[] = {
       {"an absolute link to a file in another folder",
        [&] {
-         put_at(elsewhere / "vemla8.sav");
-         fs::create_symlink(elsewhere / "vemla8.sav", name);
+         put_at(elsewhere / kSaveName);
+         fs::create_symlink(elsewhere / kSaveName, name);
        },
-       elsewhere / "vemla8.sav", ""},
+       elsewhere / kSaveName, ""},
       {"a relative link, through a second link",
        [&] {
          put_at(elsewhere / "real.sav");
@@ -518,7 +520,7 @@ TEST_F(SaveFaults, ALinkIsSavedThroughAndWhatIsNoFileIsRefusedByName) {
        "device"},
       {"a link to a folder", [&] { fs::create_symlink(elsewhere, name); }, std::nullopt,
        "Is a directory"},
-      {"a loop of links", [&] { fs::create_symlink("vemla8.sav", name); }, std::nullopt,
+      {"a loop of links", [&] { fs::create_symlink(kSaveName, name); }, std::nullopt,
        "Too many levels of symbolic links"},
   };
   for (const Case& c : cases) {
@@ -769,7 +771,7 @@ void expect_told(const QuitReport& report) {
     EXPECT_EQ(look.panel_colour, 2) << "the box stands on the green advertisement panel";
   }
   EXPECT_EQ(shown, 1) << "the Not Saved! box waited for a key " << shown << " times";
-  EXPECT_NE(report.told.find("vemla8.sav"), std::string::npos) << report.told;
+  EXPECT_NE(report.told.find(kSaveName), std::string::npos) << report.told;
 }
 
 void expect_not_told(const QuitReport& report) {
@@ -791,7 +793,7 @@ TEST_F(SaveFaults, AGameNotSavedForAFullDiskTellsThePlayer) {
   expect_told(report);
   EXPECT_NE(report.told.find(std::strerror(EFBIG)), std::string::npos) << report.told;
   EXPECT_EQ(get(), old_file);
-  EXPECT_EQ(directory_names(dir_), std::vector<std::string>{"vemla8.sav"});
+  EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
 }
 
 TEST_F(SaveFaults, AGameNotSavedOverADirectoryTellsThePlayer) {
@@ -816,7 +818,7 @@ int told_in_read_only_directory(const fs::path& dir) {
            }
            const std::string& line = report.told;
            return (report.result.ended ? 1 : 0) | (shown == 1 ? 2 : 0) |
-                  (line.find("vemla8.sav") != std::string::npos ? 4 : 0) |
+                  (line.find(kSaveName) != std::string::npos ? 4 : 0) |
                   (line.find(std::strerror(EACCES)) != std::string::npos ? 8 : 0) |
                   (line.find(": cannot create vemla8.sav.") != std::string::npos ? 16 : 0);
          })

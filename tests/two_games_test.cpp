@@ -24,6 +24,8 @@
 
 namespace {
 
+using vemla::testing::kSaveName;
+
 namespace fs = std::filesystem;
 
 constexpr std::string_view kBusyLine =
@@ -93,7 +95,7 @@ TEST(TwoGames, AtOnceInOneFolderNoSavedGameIsLost) {
     SCOPED_TRACE("round " + std::to_string(round));
     fs::remove_all(folder);
     fs::create_directory(folder);
-    std::ofstream(folder / "vemla8.sav", std::ios::binary) << progress_file(0, 0);
+    std::ofstream(folder / kSaveName, std::ios::binary) << progress_file(0, 0);
 
     // Every fourth round kills A, every fourth B, at a moment within a game's run.
     const int victim = round % 4 == 1 ? 0 : round % 4 == 3 ? 1 : -1;
@@ -127,7 +129,7 @@ TEST(TwoGames, AtOnceInOneFolderNoSavedGameIsLost) {
 
     // One whole file, which holds the letter of every game told it was saved. A killed game may
     // have saved before it was killed, or not.
-    const std::string found = read_file(folder / "vemla8.sav");
+    const std::string found = read_file(folder / kSaveName);
     bool whole = false;
     for (char a : {'\0', 'A'}) {
       for (char b : {'\0', 'B'}) {
@@ -142,8 +144,7 @@ TEST(TwoGames, AtOnceInOneFolderNoSavedGameIsLost) {
     // Nothing else in the folder once the round is over, but what a killed save may leave.
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "vemla8.sav" ||
-                  ((a_killed || b_killed) && name.starts_with("vemla8.sav.")))
+      EXPECT_TRUE(name == kSaveName || ((a_killed || b_killed) && name.starts_with("vemla8.sav.")))
           << "left in the folder: " << name;
     }
     if (::testing::Test::HasFailure()) break;  // one round's story is enough to read

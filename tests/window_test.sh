@@ -1,108 +1,23 @@
 #!/usr/bin/env bash
 # The real window under a virtual X server: typed keys give the picture that vemla-headless
-# gives for the same keys, at a whole-number scale, and quitting saves and exits 0.
+# gives for the same keys, scaled as the window scales it (sharp, and with --integer at a
+# whole-number scale), and quitting saves and exits 0. VEMLA_PICTURE names the vemla-picture
+# tool, which draws the window's picture of a headless frame.
 # Needs the Debian packages xvfb, xdotool and imagemagick.
 set -u
 
 headless=${1:?usage: window_test.sh VEMLA_HEADLESS VEMLA}
 window=${2:-}
 
-skip() {
-  # CI installs everything, so there a missing piece is a failure, not a skip.
-  if [ "${CI:-}" = true ]; then
-    echo "FAIL: $1"
-    exit 1
-  fi
-  echo "SKIP: $1"
-  exit 77
-}
-[ -n "$window" ] || skip "vemla was not built (configured with VEMLA_WINDOW=OFF)"
-for tool in Xvfb xdotool import convert compare timeout; do
-  command -v "$tool" >/dev/null || skip "$tool is missing (apt-get install xvfb xdotool imagemagick)"
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-window.XXXXXX")
-xvfb_pid=""
-vemla_pid=""
-cleanup() {
-  [ -n "$vemla_pid" ] && kill "$vemla_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  # Keep the pictures for a look when the test fails.
-  keep="${TMPDIR:-/tmp}/vemla-window-failure"
-  rm -rf "$keep" && cp -r "$work" "$keep" && echo "pictures kept in $keep"
-  exit 1
-}
-
-# A free display number from the server itself.
-mkdir -p "$work/game" "$work/headless"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# Starts vemla in the game folder and waits for its window. Job control keeps SIGINT from being
-# ignored in the background job, as a shell would otherwise do.
-start_vemla() {
-  set -m
-  (cd "$work/game" && exec "$window") >"$work/vemla.out" 2>&1 &
-  vemla_pid=$!
-  set +m
-  window_id=$(timeout 20 xdotool search --sync --pid "$vemla_pid" 2>/dev/null | head -n1)
-  [ -n "$window_id" ] || fail "no window of vemla within 20 s: $(cat "$work/vemla.out")"
-  timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
-}
-
-# Waits at most 10 s for vemla to end, and checks its exit status.
-expect_exit() {
-  local status=$1 after=$2 found
-  for _ in $(seq 100); do
-    kill -0 "$vemla_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$vemla_pid" 2>/dev/null && fail "vemla still runs 10 s after $after"
-  wait "$vemla_pid"
-  found=$?
-  vemla_pid=""
-  [ "$found" = "$status" ] || fail "vemla exited with $found after $after: $(cat "$work/vemla.out")"
-}
+test_name=window
+source "$(dirname "$0")/support/window_harness.sh"
+start_xvfb 1280x1024
 
 start_vemla
 
-eval "$(xdotool getwindowgeometry --shell "$window_id")"
-# 1280x1024 fits the 640x480 picture twice over, and no more.
-[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 1280x960"
-
-# Compares the window, brought down to 640x480, with the headless picture after KEYS (text-mode
-# pictures are 640x400, centred on black). Retries while the window catches up with the keys.
-expect_picture() {
-  local name=$1 keys=$2 found="" tries
-  (cd "$work/headless" && "$headless" --keys "$keys" --png "$work/$name.headless.png") ||
-    fail "vemla-headless --keys '$keys' failed"
-  convert "$work/$name.headless.png" -background black -gravity center -extent 640x480 \
-    "$work/$name.expected.png" || fail "convert failed on the headless picture"
-  for tries in $(seq 40); do
-    if timeout 10 import -window "$window_id" "$work/$name.window.png" 2>/dev/null &&
-      convert "$work/$name.window.png" -sample 640x480! "$work/$name.small.png"; then
-      found=$(compare -metric AE "$work/$name.small.png" "$work/$name.expected.png" \
-        "$work/$name.diff.png" 2>&1)
-      [ "$found" = 0 ] && return 0
-    fi
-    sleep 0.25
-  done
-  fail "$name: after keys '$keys' the window differs from vemla-headless in ${found:-?} pixels" \
-    "(see $name.diff.png)"
-}
+window_geometry
+# As large as fits 1280x1024 at 4:3, with room for a title bar: 1252x939.
+[ "$WIDTH" = 1252 ] && [ "$HEIGHT" = 939 ] || fail "window is ${WIDTH}x${HEIGHT}, expected 1252x939"
 
 expect_picture title ""
 
@@ -111,11 +26,6 @@ timeout 10 xdotool key --delay 40 Right || fail "xdotool key"
 timeout 10 xdotool type --delay 40 "c" || fail "xdotool type"
 timeout 10 xdotool key --delay 40 KP_Down || fail "xdotool key"
 expect_picture play "xab{Right}c{Kp2}"
-
-# Sharp: every screen pixel is one of a 2x2 block of the same colour.
-convert "$work/play.small.png" -sample 1280x960! "$work/play.big.png"
-blocks=$(compare -metric AE "$work/play.big.png" "$work/play.window.png" null: 2>&1)
-[ "$blocks" = 0 ] || fail "the window is not a sharp 2x scale of its picture ($blocks pixels off)"
 
 # The clue keys, then the solution panel, which any key (Esc too) closes.
 timeout 10 xdotool type --delay 40 "++]" || fail "xdotool type"
@@ -128,6 +38,9 @@ expect_picture panel-closed 'xab{Right}c{Kp2}++]\{Esc}'
 timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
 timeout 10 xdotool type --delay 40 "y" || fail "xdotool type"
 expect_picture farewell 'xab{Right}c{Kp2}++]\{Esc}{Esc}y'
+# The text screen covers the same 4:3 rectangle as the 640x480 screens.
+[ "$(picture_rect_of farewell)" = "$(picture_rect_of title)" ] ||
+  fail "the farewell screen is $(picture_rect_of farewell), the title $(picture_rect_of title)"
 kill -0 "$vemla_pid" 2>/dev/null || fail "vemla left before a key on the farewell screen"
 
 timeout 10 xdotool key space || fail "xdotool key"
@@ -167,6 +80,7 @@ expect_picture title ""
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 
+rules=()
 # A message box of vemla's: a window of another class than the game's window (the box has none)
 # and not the root window. Waits for one, answers it with Return, and waits for it to go.
 answer_box() {
@@ -254,18 +168,55 @@ second_status=$?
   fail "with a launcher's problem vemla said: $(cat "$work/second.out")"
 [ -z "$(ls "$work/game")" ] || fail "with a launcher's problem vemla wrote: $(ls "$work/game")"
 
-# Without a display: one line that names the problem and the headless tool, and status 1; also
-# when SDL is left to choose its driver, where it would fall back to drawing off screen.
-# (A runtime folder of its own keeps the Wayland library's own complaint about a missing one out.)
-mkdir -m 700 "$work/runtime"
-for driver in x11 ""; do
-  message=$(cd "$work/game" && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" \
-    SDL_VIDEODRIVER="$driver" timeout 20 "$window" 2>&1)
-  status=$?
-  [ "$status" = 1 ] ||
-    fail "without a display (SDL_VIDEODRIVER='$driver') vemla exited with $status, expected 1: $message"
-  [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] && [[ "$message" == *vemla-headless* ]] ||
-    fail "without a display (SDL_VIDEODRIVER='$driver') vemla said: $message"
-done
+# Whole-number scales only, as the window was before: a 2x picture of 2x2 blocks, the text
+# screen at 2x with square pixels, centred on black.
+rm -f "$work/game/vemla8.sav" "$work/headless/vemla8.sav"
+rules=(--integer)
+start_vemla --integer --scale 2
+window_geometry
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "--scale 2: the window is ${WIDTH}x${HEIGHT}"
+timeout 10 xdotool type --delay 40 "xq" || fail "xdotool type"
+expect_picture integer-play "xq"
+(cd "$work/headless" && "$headless" --keys "xq" --png "$work/integer-play.png") &&
+  convert "$work/integer-play.png" -sample 200% "$work/integer-play.2x.png" ||
+  fail "cannot make the 2x headless picture"
+[ "$(compare -metric AE "$work/integer-play.2x.png" "$work/integer-play.window.png" null: 2>&1)" = 0 ] ||
+  fail "--integer --scale 2: the window is not the headless picture in 2x2 blocks"
+timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
+timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
+expect_picture integer-farewell "xq{Esc}n"
+[ "$(picture_rect_of integer-farewell)" = "1280x800 at 0,80" ] ||
+  fail "--integer: the farewell screen is not a 2x band: $(cat "$work/integer-farewell.check")"
+timeout 10 xdotool key space || fail "xdotool key"
+expect_exit 0 "a key on the farewell screen with --integer"
+[ -e "$settings_file" ] && fail "vemla.ini was written though the window was left as it was"
 
-echo "PASS: the window shows what vemla-headless shows (title, play, clues, solution, prompts, farewell, the saved game continued), saves as it does, ends on a key, SIGINT and SIGTERM, and says in a box what the pictures cannot (a second game, a file it cannot read, no folder)"
+# The accelerated renderer (SDL's GPU renderer, Mesa's software rasteriser here) shows the same
+# picture: the same scaler draws into its texture.
+rules=()
+start_vemla --renderer accelerated
+expect_picture accelerated-title ""
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM with the accelerated renderer"
+
+# --save-dir: the progress file is read and written there, not in the current folder.
+rules=()
+mkdir -p "$work/saves"
+rm -f "$work/game/vemla8.sav" "$work/headless/vemla8.sav"
+start_vemla --save-dir "$work/saves"
+timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
+timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
+timeout 10 xdotool type --delay 40 "y" || fail "xdotool type"
+expect_picture save-dir-farewell "xs{Esc}y"
+timeout 10 xdotool key space || fail "xdotool key"
+expect_exit 0 "a key on the farewell screen with --save-dir"
+cmp "$work/saves/vemla8.sav" "$work/headless/vemla8.sav" ||
+  fail "--save-dir: the saves folder has not the progress file of the same keys"
+[ -e "$work/game/vemla8.sav" ] && fail "--save-dir: vemla8.sav was written in the current folder"
+start_vemla --save-dir "$work/saves"
+timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
+(cp "$work/saves/vemla8.sav" "$work/headless/") && expect_picture save-dir-continue "x"
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM at the continue prompt"
+
+echo "PASS: the window shows what vemla-headless shows, sharply scaled, with --integer and with the accelerated renderer (title, play, clues, solution, prompts, farewell at 4:3, the saved game continued), saves as it does (also in --save-dir), ends on a key, SIGINT and SIGTERM, and says in a box what the pictures cannot (a second game, a file it cannot read, no folder)"

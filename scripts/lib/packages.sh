@@ -17,6 +17,7 @@
 vemla_packages_game=(
   build-essential cmake                     # the C++ compiler, make, readelf; the build
   libsdl2-dev libpng-dev                    # the window; the screenshots and icons
+  libx11-dev                                # the window asks X11 for a window manager (fullscreen)
   unifont                                   # the text font, converted at build time
   pkg-config nlohmann-json3-dev libcairo2-dev  # the exports, which configuring the build looks for
 )
@@ -25,6 +26,7 @@ vemla_packages_test=(
   clang libclang-rt-14-dev                          # the fuzz targets (libFuzzer)
   clang-format                                      # the format check
   xvfb xdotool imagemagick                          # the window's end-to-end test
+  x11-utils openbox                                 # the window's tests: xprop, a window manager
   file lintian desktop-file-utils man-db libglib2.0-bin  # the Debian package and its test
   fonts-dejavu-core poppler-utils                   # the printed page; its tests (pdfinfo, ...)
 )

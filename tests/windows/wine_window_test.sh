@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # vemla.exe under wine on a virtual X server: the window shows what vemla-headless shows for the
-# same keys (title, play, clues, solution, farewell) at its whole-number scale, takes keys through
+# same keys (title, play, clues, solution, farewell) at a whole-number scale, takes keys through
 # SDL, saves the bytes that vemla-headless saves, continues that game on the next start (while a
 # second game on its progress file is turned away), and shows its errors in a message box.
 # Usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS
@@ -48,9 +48,10 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # Starts vemla.exe in the game folder and waits for its window, found by its title (the process
-# behind it is wine's, not the shell's child).
+# behind it is wine's, not the shell's child). A 2x window of whole-number scales, so that the
+# window brought down to 640x480 is the headless picture.
 start_vemla() {
-  (cd "$work/game" && exec wine "$window" "$@") >"$work/vemla.out" 2>&1 &
+  (cd "$work/game" && exec wine "$window" --integer --scale 2 "$@") >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
   window_id=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
   [ -n "$window_id" ] || fail "no window of vemla.exe within 30 s: $(cat "$work/vemla.out")"

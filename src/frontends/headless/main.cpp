@@ -155,6 +155,10 @@ int main(int argc, char** argv) {
     std::cout << frontends::headless::usage_line() << '\n' << frontends::headless::help_text();
     return 0;
   }
+  if (options.version) {
+    std::cout << "vemla-headless " << VEMLA_VERSION << '\n';
+    return 0;
+  }
   if (options.icon) {
     if (std::string error = frontends::headless::write_icon(*options.icon, options.icon_size);
         !error.empty()) {

@@ -19,7 +19,8 @@ constexpr std::string_view kUsage =
     "       vemla-headless [--save-dir DIR] [--export-puz FILE] [--export-ipuz FILE] [--blank]\n"
     "                      [--export-pdf FILE [--paper a4|letter] [--with-progress]\n"
     "                      [--with-solution]]\n"
-    "       vemla-headless --icon FILE [--icon-size N]\n";
+    "       vemla-headless --icon FILE [--icon-size N]\n"
+    "       vemla-headless --help | --version\n";
 
 constexpr std::string_view kHelp =
     "Runs the game without a window, typing the keys of a script; its progress file is\n"
@@ -49,6 +50,7 @@ constexpr std::string_view kHelp =
     "  --icon FILE        write the program's icon, the logo's large shape, as a PNG and exit\n"
     "  --icon-size N      the icon's width and height in pixels, 24 to 512 (default 64)\n"
     "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
     "Keys: a character types itself; {NAME} types a named key, in any case:\n"
     "  Esc Enter Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del F1..F12\n"
@@ -128,6 +130,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       name = name.substr(0, equals);
     }
     if (bool* flag = name == "--help" || name == "-h" ? &options.help
+                     : name == "--version"            ? &options.version
                      : name == "--blank"              ? &options.blank
                      : name == "--with-progress"      ? &options.with_progress
                      : name == "--with-solution"      ? &options.with_solution

@@ -31,6 +31,7 @@ struct Options {
   std::optional<std::filesystem::path> icon;
   int icon_size = 64;
   bool help = false;
+  bool version = false;
 
   bool exports() const { return export_puz || export_ipuz || export_pdf; }
 };

@@ -1,22 +1,99 @@
 // vemla: the game in a window.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "app/game.hpp"
 #include "frontends/sdl/report.hpp"
 #include "frontends/sdl/window_host.hpp"
 #include "frontends/shared/run_messages.hpp"
+#include "frontends/shared/window_options.hpp"
+#include "frontends/shared/window_settings.hpp"
 #include "platform/pc.hpp"
 
-int main(int /*argc*/, char** /*argv*/) {
-  using namespace vemla;
+namespace {
+
+using namespace vemla;
+
+constexpr int kExitNoWindow = 1;
+constexpr int kExitUsage = 2;
+
+int wrong_option(std::string_view problem) {
+  frontends::sdl::report_error(std::string(problem) + "; " +
+                               std::string(frontends::window_usage()));
+  return kExitUsage;
+}
+
+// The settings as the player changed them in this run: only what changed is written, so that an
+// option given once (--scale 1, --fullscreen) is not kept for the next run.
+void keep_settings(const std::optional<std::filesystem::path>& path,
+                   frontends::WindowSettings settings, const frontends::sdl::WindowState& before,
+                   const frontends::sdl::WindowState& after) {
+  if (!path) return;
+  const bool toggled = after.fullscreen != before.fullscreen;
+  const bool resized = after.windowed != before.windowed;
+  if (!toggled && !resized) return;
+  if (toggled) settings.fullscreen = after.fullscreen;
+  if (resized) settings.window = after.windowed;
+  if (const std::string error = frontends::write_window_settings(*path, settings); !error.empty()) {
+    frontends::sdl::report_error("the window's settings were not kept: " + error);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
 #ifdef SIGXFSZ
   // A file-size limit then fails the save instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
 
-  frontends::sdl::WindowHost host;
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const frontends::ParsedWindowOptions parsed = frontends::parse_window_options(arguments);
+  if (!parsed.error.empty()) return wrong_option(parsed.error);
+  const frontends::WindowOptions& options = parsed.options;
+  if (options.help) {
+    std::cout << frontends::window_usage() << "\n\n" << frontends::window_help();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "vemla " << VEMLA_VERSION << '\n';
+    return 0;
+  }
+  // A folder that is not there would lose the game at the save, after the whole play.
+  std::filesystem::path save_dir = options.save_dir.value_or(".");
+  std::error_code error;
+  if (!std::filesystem::is_directory(save_dir, error)) {
+    return wrong_option("--save-dir \"" + save_dir.string() + "\" is not a folder");
+  }
+
+  const std::optional<std::filesystem::path> settings_path =
+      frontends::window_settings_path([](const char* name) { return std::getenv(name); });
+  frontends::SettingsRead settings;
+  if (settings_path) settings = frontends::read_window_settings(*settings_path);
+  if (!settings.problem.empty()) {
+    frontends::sdl::report_error("ignoring the window's settings in " + settings_path->string() +
+                                 ": " + settings.problem);
+  }
+
+  frontends::sdl::WindowConfig config;
+  config.fit = {options.whole_scales, options.square_pixels};
+  // SDL's own hint for a render driver asks for a renderer too.
+  const char* render_driver = std::getenv("SDL_RENDER_DRIVER");
+  const bool renderer_hinted = render_driver != nullptr && *render_driver != '\0' &&
+                               std::string_view(render_driver) != "software";
+  config.renderer = options.renderer.value_or(renderer_hinted ? frontends::Renderer::accelerated
+                                                              : frontends::Renderer::software);
+  config.fullscreen = options.fullscreen || settings.settings.fullscreen.value_or(false);
+  config.scale = options.scale;
+  if (!options.scale) config.remembered = settings.settings.window;
+
+  frontends::sdl::WindowHost host(config);
   // The menu's launcher found no folder to start the game in; it leaves the telling to the game,
   // which can show a box where the launcher cannot.
   if (const char* problem = std::getenv("VEMLA_LAUNCH_PROBLEM"); problem && *problem) {
@@ -24,24 +101,26 @@ int main(int /*argc*/, char** /*argv*/) {
     return 1;
   }
 
-  platform::Pc pc(host, ".");
+  platform::Pc pc(host, save_dir);
   // One game per progress file: a second one says so and leaves before it opens its window.
   const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
   if (claim.lock == platform::os::FileLock::State::busy) {
     host.tell(frontends::busy_line(app::kProgressFileName));
     return 1;
   }
-
   if (const std::string problem = host.open(); !problem.empty()) {
     frontends::sdl::report_error("cannot open a window (" + problem +
                                  "); vemla-headless runs the game without one");
-    return 1;
+    return kExitNoWindow;
   }
   if (claim.unreadable) {
     host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
   }
 
+  const frontends::sdl::WindowState opened = host.state();
+
   app::Game game(pc);
   const platform::RunResult result = game.run();
+  keep_settings(settings_path, settings.settings, opened, host.state());
   return result.ended ? result.exit_status : 0;
 }

@@ -1,15 +1,16 @@
 #include "frontends/sdl/window_host.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iostream>
 #include <span>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "frontends/sdl/key_translation.hpp"
 #include "frontends/sdl/report.hpp"
+#include "frontends/sdl/window_manager.hpp"
 #include "frontends/shared/cp437.hpp"
 #include "frontends/shared/run_messages.hpp"
 
@@ -17,14 +18,33 @@ namespace vemla::frontends::sdl {
 
 namespace {
 
-constexpr int kWidth = platform::kScreenWidth;
-constexpr int kHeight = platform::kScreenHeight;
+// SDL's video drivers that show nothing to anyone: SDL falls back on them when no display can
+// be reached, and the game would then wait for keys that never come.
+constexpr std::array<std::string_view, 3> kUnseenDrivers{"offscreen", "dummy", "evdev"};
 
-// The largest whole multiple of the 640x480 picture that fits the desktop's usable area.
-int window_scale() {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+bool is_unseen(std::string_view driver) {
+  return std::find(kUnseenDrivers.begin(), kUnseenDrivers.end(), driver) != kUnseenDrivers.end();
+}
+
+std::string_view environment(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+// The drivers SDL may try, in its own order, when the player names none: those that show a
+// window. Wayland is left out where it cannot be reached (no runtime folder and no absolute
+// socket path), which spares the player its library's complaint on standard error.
+std::string visible_drivers() {
+  const bool wayland_reachable =
+      !environment("XDG_RUNTIME_DIR").empty() || environment("WAYLAND_DISPLAY").starts_with('/');
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (is_unseen(name) || (name == "wayland" && !wayland_reachable)) continue;
+    if (!list.empty()) list += ',';
+    list += name;
+  }
+  return list;
 }
 
 std::string sdl_error(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
@@ -49,41 +69,104 @@ std::string wrapped(std::string_view text) {
   return out;
 }
 
+// The screen's colours in a pixel format.
+std::array<std::uint32_t, 16> palette_in(const SDL_PixelFormat* format) {
+  std::array<std::uint32_t, 16> palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const std::uint32_t rgb = platform::kPalette[i];
+    palette[i] = SDL_MapRGB(format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                            static_cast<Uint8>(rgb));
+  }
+  return palette;
+}
+
+// Whether the scaler can write a surface's pixels itself: 32 bits of 8-bit channels.
+bool scaler_writes(const SDL_PixelFormat* format) {
+  return format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+         format->Bloss == 0;
+}
+
+// The first and last rows in which two frames of the same size differ.
+std::optional<std::pair<int, int>> changed_rows(const std::vector<std::uint8_t>& before,
+                                                const std::vector<std::uint8_t>& after, int width) {
+  const auto row_differs = [&](int row) {
+    const auto start = static_cast<std::ptrdiff_t>(row) * width;
+    return !std::equal(before.begin() + start, before.begin() + start + width,
+                       after.begin() + start);
+  };
+  const int rows = static_cast<int>(after.size()) / width;
+  int first = 0;
+  while (first < rows && !row_differs(first)) ++first;
+  if (first == rows) return std::nullopt;
+  int last = rows - 1;
+  while (!row_differs(last)) --last;
+  return std::pair{first, last};
+}
+
 }  // namespace
 
 WindowHost::~WindowHost() {
   texture_.reset();
   renderer_.reset();
+  staging_.reset();
   window_.reset();
   if (video_) SDL_Quit();
 }
 
-std::string WindowHost::open() {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("no video");
+std::string WindowHost::open_video() {
+  // Only a driver that shows a window, unless the player asks for another one by name.
+  const std::string_view asked = environment("SDL_VIDEODRIVER");
+  if (asked.empty()) {
+    const std::string drivers = visible_drivers();
+    if (drivers.empty()) return "no display: SDL has no driver that shows a window";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (config_.renderer == Renderer::software) {
+    // The window's own framebuffer, not a texture of a GPU renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  // Before SDL opens the display: SDL keeps the handler it finds and puts it back at its end.
+  ignore_messages_to_closed_windows();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("no display");
   video_ = true;
-  // Without a display SDL falls back to a driver that draws where nobody sees it, and the game
-  // would wait for keys that never come. Such a driver serves only when asked for by name.
-  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") &&
-      (asked == nullptr || std::string_view(asked).find(driver) == std::string_view::npos)) {
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = current == nullptr ? std::string_view() : current;
+  if (is_unseen(driver) && asked.find(driver) == std::string_view::npos) {
     return "no display: SDL found only its " + std::string(driver) + " video driver";
   }
+  return "";
+}
 
-  const int scale = window_scale();
-  window_.reset(SDL_CreateWindow("Vemla", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE));
+std::string WindowHost::open() {
+  if (std::string problem = open_video(); !problem.empty()) return problem;
+
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
+    usable = {0, 0, kPictureSize.width, kPictureSize.height};
+  }
+  const Size usable_size{usable.w, usable.h};
+  const Size size = config_.scale        ? window_for_scale(*config_.scale)
+                    : config_.remembered ? usable_window_size(*config_.remembered, usable_size)
+                                         : fitting_window_size(usable_size);
+  // In the middle of the usable area; hidden until it is fullscreen, if it starts so.
+  const int x = usable.x + std::max(0, (usable.w - size.width) / 2);
+  const int y = usable.y + std::max(0, (usable.h - size.height) / 2);
+  window_.reset(SDL_CreateWindow("Vemla", x, y, size.width, size.height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   if (!window_) return sdl_error("no window");
-  SDL_SetWindowMinimumSize(window_.get(), kWidth, kHeight);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) return sdl_error("no renderer");
-  // Whole multiples only, centred, the rest black: the picture stays sharp and 4:3 at any size.
-  SDL_RenderSetLogicalSize(renderer_.get(), kWidth, kHeight);
-  SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight));
-  if (!texture_) return sdl_error("no texture");
+  SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
+  windowed_ = {x, y, size.width, size.height};
+
+  // SDL's own hint for a renderer also asks for one.
+  const std::string_view render_driver = environment("SDL_RENDER_DRIVER");
+  if (config_.renderer == Renderer::accelerated) {
+    const Uint32 flags = render_driver.empty() ? SDL_RENDERER_ACCELERATED : 0;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
+    if (!renderer_) return sdl_error("no accelerated renderer");
+  }
+
+  if (config_.fullscreen) set_fullscreen(true);
+  SDL_ShowWindow(window_.get());
   SDL_StartTextInput();
   SDL_PumpEvents();  // brings in the keyboard's lock state
   return "";
@@ -99,13 +182,22 @@ void WindowHost::tell(const std::string& line) {
 
 bool WindowHost::num_lock_at_start() const { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
+WindowState WindowHost::state() const {
+  WindowState state;
+  state.fullscreen = fullscreen_;
+  state.windowed = {windowed_.w, windowed_.h};
+  if (!fullscreen_ && window_)
+    SDL_GetWindowSize(window_.get(), &state.windowed.width, &state.windowed.height);
+  return state;
+}
+
 void WindowHost::present(const platform::Display& screen) {
   screen_ = &screen;
-  upload(screen);
-  show();
+  screen_changed_ = true;
 }
 
 void WindowHost::ended(const platform::RunResult& result) {
+  show();
   if (result.save_failure) {
     // On Windows a box: the window has no console to say it in.
     report_error(save_failure_line(*result.save_failure));
@@ -118,20 +210,25 @@ void WindowHost::ended(const platform::RunResult& result) {
 
 std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
   for (;;) {
+    take_waiting_events();
     if (!pending_.empty()) {
       const platform::HostKey key = pending_.front();
       pending_.pop_front();
       return key;
     }
+    // Every key so far is answered: now the picture is worth showing.
+    show();
+    if (!wait) return std::nullopt;
     SDL_Event event;
-    if (wait) {
-      // Sleeps until the next event; a failed wait can only end the game.
-      if (SDL_WaitEvent(&event) == 0) return platform::HostKey::close_request();
-    } else if (SDL_PollEvent(&event) == 0) {
-      return std::nullopt;
-    }
+    // Sleeps until the next event; a failed wait can only end the game.
+    if (SDL_WaitEvent(&event) == 0) return platform::HostKey::close_request();
     handle(event);
   }
+}
+
+void WindowHost::take_waiting_events() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
 }
 
 void WindowHost::drop_typed_ahead() {
@@ -147,21 +244,22 @@ void WindowHost::handle(const SDL_Event& event) {
       pending_.push_back({Kind::close, 0});
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        show();
-      }
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) reshow_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw_ = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      texture_.reset();  // gone with the device
+      texture_size_ = {};
+      redraw_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      if (screen_ != nullptr) upload(*screen_);
-      show();
+      redraw_ = true;
       break;
     case SDL_KEYDOWN: {
       after_keypad_press_ = false;
       const SDL_Keysym& key = event.key.keysym;
       if (is_fullscreen_toggle(key)) {
-        if (event.key.repeat == 0) toggle_fullscreen();
+        if (event.key.repeat == 0) set_fullscreen(!fullscreen_);
         break;
       }
       if (const std::optional<platform::HostKey> host_key = translate_key_press(key.scancode)) {
@@ -182,38 +280,142 @@ void WindowHost::handle(const SDL_Event& event) {
   }
 }
 
-void WindowHost::upload(const platform::Display& screen) {
-  const std::vector<std::uint8_t> frame = screen.frame();
-  const int height = screen.frame_height();
+void WindowHost::show() {
+  if (screen_ == nullptr) return;  // nothing to show before the first picture
+  if (screen_changed_) {
+    std::vector<std::uint8_t> frame = screen_->frame();
+    const Size size{platform::kScreenWidth, screen_->frame_height()};
+    if (size != frame_size_ || frame.size() != frame_.size()) {
+      redraw_ = true;
+    } else if (const auto rows = changed_rows(frame_, frame, size.width)) {
+      changed_rows_ = changed_rows_ ? std::pair{std::min(changed_rows_->first, rows->first),
+                                                std::max(changed_rows_->second, rows->second)}
+                                    : *rows;
+    }
+    frame_ = std::move(frame);
+    frame_size_ = size;
+    screen_changed_ = false;
+  }
+  // A key changes a few rows of the screen: only the window rows that show them are drawn and
+  // shown again, with the window's own framebuffer.
+  if (!redraw_ && changed_rows_ && !redraw_changed_rows()) redraw_ = true;
+  if (redraw_) {
+    if (!(renderer_ ? draw_into_texture() : draw_into_surface())) return;
+    redraw_ = false;
+    reshow_ = true;
+  }
+  changed_rows_.reset();
+  if (!reshow_) return;
+  reshow_ = false;
+  if (renderer_) {
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+  } else {
+    SDL_UpdateWindowSurface(window_.get());
+  }
+}
+
+bool WindowHost::redraw_changed_rows() {
+  if (renderer_) return false;  // a streaming texture keeps no pixels between locks
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr || surface != drawn_surface_ || !scaler_ ||
+      scaler_format_ != surface->format->format) {
+    return false;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const PixelBuffer target{
+      static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, {surface->w, surface->h}};
+  const SharpScaler::Rows rows =
+      scaler_->redraw_rows(frame_, frame_size_, changed_rows_->first, changed_rows_->second,
+                           picture_rect(target.size, frame_size_, config_.fit), target);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (rows.count == 0) return true;
+  const SDL_Rect shown{0, rows.top, surface->w, rows.count};
+  SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
+  return true;
+}
+
+void WindowHost::draw_frame(const PixelBuffer& target, std::uint32_t pixel_format) {
+  if (!scaler_ || scaler_format_ != pixel_format) {
+    SDL_PixelFormat* format = SDL_AllocFormat(pixel_format);
+    if (format == nullptr) return;
+    scaler_.emplace(palette_in(format), SDL_MapRGB(format, 0, 0, 0));
+    SDL_FreeFormat(format);
+    scaler_format_ = pixel_format;
+  }
+  const Rect rect = picture_rect(target.size, frame_size_, config_.fit);
+  scaler_->draw(frame_, frame_size_, rect, target);
+}
+
+bool WindowHost::draw_into_surface() {
+  // A new surface after every change of size.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) return false;
+  SDL_Surface* drawn = surface;
+  if (!scaler_writes(surface->format)) {
+    if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+      staging_.reset(
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
+      if (!staging_) return false;
+    }
+    drawn = staging_.get();
+  }
+  if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0) return false;
+  draw_frame({static_cast<std::uint32_t*>(drawn->pixels), drawn->pitch / 4, {drawn->w, drawn->h}},
+             drawn->format->format);
+  if (SDL_MUSTLOCK(drawn)) SDL_UnlockSurface(drawn);
+  if (drawn != surface) SDL_BlitSurface(drawn, nullptr, surface, nullptr);
+  // Rows can be drawn again only where the scaler writes the window's pixels itself.
+  drawn_surface_ = drawn == surface ? surface : nullptr;
+  return true;
+}
+
+bool WindowHost::draw_into_texture() {
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) return false;
+  if (!texture_ || texture_size_ != Size{width, height}) {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!texture_) return false;
+    texture_size_ = {width, height};
+  }
   void* pixels = nullptr;
   int pitch = 0;
-  const SDL_Rect area{0, 0, kWidth, height};
-  if (SDL_LockTexture(texture_.get(), &area, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < height; ++y) {
-    const std::span<const std::uint8_t> in(frame.data() + static_cast<std::size_t>(y) * kWidth,
-                                           kWidth);
-    auto* row = static_cast<std::uint32_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * (pitch / 4);
-    for (int x = 0; x < kWidth; ++x) row[x] = 0xFF000000U | platform::kPalette[in[x] & 0x0F];
-  }
+  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return false;
+  draw_frame({static_cast<std::uint32_t*>(pixels), pitch / 4, texture_size_},
+             SDL_PIXELFORMAT_ARGB8888);
   SDL_UnlockTexture(texture_.get());
-  uploaded_height_ = height;
+  return true;
 }
 
-void WindowHost::show() {
-  SDL_Renderer* renderer = renderer_.get();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  // The 640x400 text screen sits in the middle of the 640x480 picture with black above and
-  // below: stretching it to 4:3 would take an uneven scale and blur its rows.
-  const SDL_Rect source{0, 0, kWidth, uploaded_height_};
-  const SDL_Rect target{0, (kHeight - uploaded_height_) / 2, kWidth, uploaded_height_};
-  SDL_RenderCopy(renderer, texture_.get(), &source, &target);
-  SDL_RenderPresent(renderer);
-}
-
-void WindowHost::toggle_fullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void WindowHost::set_fullscreen(bool on) {
+  if (on == fullscreen_) return;
+  SDL_Window* window = window_.get();
+  if (on) {
+    SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+    fullscreen_by_hand_ = !window_manager_does_fullscreen(window);
+    if (fullscreen_by_hand_) {
+      SDL_Rect screen{};
+      const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+      if (SDL_GetDisplayBounds(display, &screen) != 0) return;
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, screen.x, screen.y);
+      SDL_SetWindowSize(window, screen.w, screen.h);
+    } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      return;
+    }
+  } else if (fullscreen_by_hand_) {
+    SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    SDL_SetWindowBordered(window, SDL_TRUE);
+  } else {
+    SDL_SetWindowFullscreen(window, 0);
+  }
+  fullscreen_ = on;
+  redraw_ = true;
 }
 
 }  // namespace vemla::frontends::sdl

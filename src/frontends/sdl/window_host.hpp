@@ -1,4 +1,5 @@
-// The game's window: shows the emulated screen, sharp and 4:3, and hands over the keys typed.
+// The game's window: shows the emulated screen sharp and 4:3 at any size, and hands over the keys
+// typed.
 #pragma once
 
 #include <SDL.h>
@@ -8,15 +9,34 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "frontends/shared/picture_fit.hpp"
+#include "frontends/shared/sharp_scaler.hpp"
+#include "frontends/shared/window_options.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
 
 namespace vemla::frontends::sdl {
 
+struct WindowConfig {
+  FitRules fit;
+  Renderer renderer = Renderer::software;
+  bool fullscreen = false;
+  std::optional<int> scale;        // a window of this many times 640x480
+  std::optional<Size> remembered;  // else the size it had last time, if it still fits
+};
+
+// The window as the player leaves it, for the settings file.
+struct WindowState {
+  bool fullscreen = false;
+  Size windowed;  // the inner size it has, or goes back to, out of fullscreen
+};
+
 class WindowHost : public platform::Host {
  public:
-  WindowHost() = default;
+  explicit WindowHost(const WindowConfig& config) : config_(config) {}
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
   ~WindowHost() override;
@@ -27,33 +47,67 @@ class WindowHost : public platform::Host {
   // over the window (or alone, before the window is open), which waits for its OK.
   void tell(const std::string& line);
 
+  // The picture is drawn once the keys typed so far are answered: a burst of keys gets one
+  // picture, not one each.
   void present(const platform::Display& screen) override;
   std::optional<platform::HostKey> next_key(bool wait) override;
   // The farewell screen stays until the player presses a key or closes the window.
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override;
 
+  WindowState state() const;
+
  private:
   struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   };
 
+  std::string open_video();
   // Forgets the keys typed ahead, so that the last answer's key repeat does not end the
   // farewell screen as soon as it appears.
   void drop_typed_ahead();
+  // Takes every event that is waiting, without waiting for more.
+  void take_waiting_events();
   void handle(const SDL_Event& event);
-  void upload(const platform::Display& screen);
+  // Brings the window up to date: scales the screen again when it or the window's size changed,
+  // and shows the window's pixels again when they were covered.
   void show();
-  void toggle_fullscreen();
+  bool draw_into_surface();
+  // Only the window rows that show the changed screen rows; false when the window's pixels
+  // are not the last picture's (then all is drawn again).
+  bool redraw_changed_rows();
+  bool draw_into_texture();
+  void draw_frame(const PixelBuffer& target, std::uint32_t pixel_format);
+  void set_fullscreen(bool on);
 
+  WindowConfig config_;
   bool video_ = false;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
-  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;  // only with the accelerated renderer
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+  Size texture_size_;
+  // For a window surface whose pixels are not 32-bit: drawn here, then converted.
+  std::unique_ptr<SDL_Surface, SdlDeleter> staging_;
+
   const platform::Display* screen_ = nullptr;  // the screen as last presented
-  int uploaded_height_ = platform::kScreenHeight;
+  std::vector<std::uint8_t> frame_;            // its pixels, once drawn
+  Size frame_size_;
+  bool screen_changed_ = false;  // presented since last drawn
+  // The screen rows that changed since the window's pixels were drawn, first and last.
+  std::optional<std::pair<int, int>> changed_rows_;
+  const SDL_Surface* drawn_surface_ = nullptr;  // the window surface the last picture is in
+  bool redraw_ = false;                         // the window's size or pixels are new: scale again
+  bool reshow_ = false;                         // the window was uncovered: show its pixels again
+  std::optional<SharpScaler> scaler_;
+  std::uint32_t scaler_format_ = 0;
+
+  bool fullscreen_ = false;
+  bool fullscreen_by_hand_ = false;  // no window manager does it: the window covers the screen
+  SDL_Rect windowed_{};              // where the window goes back to out of fullscreen
+
   std::deque<platform::HostKey> pending_;
   bool after_keypad_press_ = false;
 };

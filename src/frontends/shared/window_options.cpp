@@ -1,0 +1,115 @@
+#include "frontends/shared/window_options.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <system_error>
+
+namespace vemla::frontends {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: vemla [--fullscreen] [--integer] [--square-pixels] [--scale N] "
+    "[--renderer software|accelerated] [--save-dir DIR] [--help] [--version]";
+
+constexpr std::string_view kHelp =
+    "Plays the KESTRAVON Crossword VOL I - 8 in a window. The progress file vemla8.sav is\n"
+    "read and written in the current folder, or in --save-dir.\n"
+    "\n"
+    "  --fullscreen        start fullscreen (Alt+Enter switches at any time)\n"
+    "  --integer           whole-number scales only, the rest black\n"
+    "  --square-pixels     show the 640x400 text screen with square pixels, in a band, instead of\n"
+    "                      over the whole 4:3 picture as a VGA monitor showed it\n"
+    "  --scale N           a window of N times 640x480 (1 to 16)\n"
+    "  --renderer R        software (the default: the window's own framebuffer) or accelerated\n"
+    "                      (the system's GPU renderer)\n"
+    "  --save-dir DIR      the folder of vemla8.sav (default: the current folder)\n"
+    "  --help              show this text and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "The window opens as large as fits the desktop, or as it was last left: the size and\n"
+    "fullscreen are kept in ${XDG_CONFIG_HOME:-~/.config}/vemla/vemla.ini, and the options\n"
+    "win over that file. Without a display, vemla-headless runs the game from a key script.\n"
+    "\n"
+    "Exit status: 0 when the game ends, 1 when no window can be opened, 2 for a wrong option.\n";
+
+// The options that take a value.
+constexpr std::array kWithValue{std::string_view("--scale"), std::string_view("--renderer"),
+                                std::string_view("--save-dir")};
+
+}  // namespace
+
+std::string_view window_usage() { return kUsage; }
+std::string_view window_help() { return kHelp; }
+
+ParsedWindowOptions parse_window_options(std::span<const std::string_view> arguments) {
+  ParsedWindowOptions parsed;
+  WindowOptions& options = parsed.options;
+  std::string& error = parsed.error;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view name = arguments[i];
+    std::optional<std::string_view> value;
+    if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    }
+    const bool takes_value =
+        std::find(kWithValue.begin(), kWithValue.end(), name) != kWithValue.end();
+    if (!takes_value) {
+      bool* flag = name == "--help" || name == "-h" ? &options.help
+                   : name == "--version"            ? &options.version
+                   : name == "--fullscreen"         ? &options.fullscreen
+                   : name == "--integer"            ? &options.whole_scales
+                   : name == "--square-pixels"      ? &options.square_pixels
+                                                    : nullptr;
+      if (flag == nullptr) {
+        error = name.starts_with("-") ? "unknown option \"" + std::string(name) + "\""
+                                      : "unexpected argument \"" + std::string(name) + "\"";
+        return parsed;
+      }
+      if (value) {
+        error = "option " + std::string(name) + " takes no value";
+        return parsed;
+      }
+      *flag = true;
+      continue;
+    }
+    if (!value) {
+      if (i + 1 == arguments.size()) {
+        error = "option " + std::string(name) + " needs a value";
+        return parsed;
+      }
+      value = arguments[++i];
+    }
+    if (name == "--scale") {
+      int n = 0;
+      const auto [end, failure] = std::from_chars(value->data(), value->data() + value->size(), n);
+      if (failure != std::errc() || end != value->data() + value->size() || n < 1 ||
+          n > kLargestScale) {
+        error = "--scale takes a whole number from 1 to " + std::to_string(kLargestScale) +
+                ", not \"" + std::string(*value) + "\"";
+        return parsed;
+      }
+      options.scale = n;
+    } else if (name == "--renderer") {
+      if (*value == "software") {
+        options.renderer = Renderer::software;
+      } else if (*value == "accelerated") {
+        options.renderer = Renderer::accelerated;
+      } else {
+        error = "--renderer takes software or accelerated, not \"" + std::string(*value) + "\"";
+        return parsed;
+      }
+    } else {
+      if (value->empty()) {
+        error = "option --save-dir needs a folder";
+        return parsed;
+      }
+      options.save_dir = std::filesystem::path(*value);
+    }
+  }
+  return parsed;
+}
+
+}  // namespace vemla::frontends

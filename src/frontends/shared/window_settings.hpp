@@ -1,0 +1,49 @@
+// What the window remembers between runs: fullscreen or not, and its size, in a few key=value
+// lines of ${XDG_CONFIG_HOME:-~/.config}/vemla/vemla.ini.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "frontends/shared/picture_fit.hpp"
+
+namespace vemla::frontends {
+
+struct WindowSettings {
+  std::optional<bool> fullscreen;
+  std::optional<Size> window;  // the window's inner size when it is not fullscreen
+  // Keys this version does not know, as they were, so that writing the file keeps them.
+  std::vector<std::pair<std::string, std::string>> others;
+  friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
+};
+
+struct SettingsRead {
+  WindowSettings settings;
+  std::string problem;  // why the file was ignored; empty when it was read or was not there
+};
+
+// The text of the file. Blank lines and lines that begin with # are skipped; a line that is not
+// key=value, a value out of its range, a width without a height or the other way round make the
+// whole file count as damaged, and nothing of it is used.
+SettingsRead parse_window_settings(std::string_view text);
+std::string format_window_settings(const WindowSettings& settings);
+
+// Where the file is: under $XDG_CONFIG_HOME when that is an absolute path (a relative one is to
+// be ignored), else under $HOME/.config; none when neither is usable. `variable` looks up an
+// environment variable (nullptr when unset).
+std::optional<std::filesystem::path> window_settings_path(
+    const std::function<const char*(const char*)>& variable);
+
+// A missing file gives empty settings and no problem.
+SettingsRead read_window_settings(const std::filesystem::path& path);
+// Writes the file whole or not at all, making its folder when missing; returns "" or what went
+// wrong.
+std::string write_window_settings(const std::filesystem::path& path,
+                                  const WindowSettings& settings);
+
+}  // namespace vemla::frontends

@@ -1,0 +1,304 @@
+// The window's sharp scaling: whole blocks of each screen pixel's colour, one blended pixel at a
+// block's edge where the scale is not whole, black around the picture.
+#include "frontends/shared/sharp_scaler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/display.hpp"
+
+namespace vemla::frontends {
+namespace {
+
+std::array<std::uint32_t, 16> screen_palette() {
+  std::array<std::uint32_t, 16> palette{};
+  std::copy(platform::kPalette.begin(), platform::kPalette.end(), palette.begin());
+  return palette;
+}
+
+std::string hex(std::uint32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%06X", c);
+  return text;
+}
+
+// Whole scales: every window pixel shows one screen pixel, k in a row each.
+TEST(SharpTaps, WholeScalesAreBlocksWithoutBlends) {
+  for (const int k : {1, 2, 3, 5}) {
+    const std::vector<SharpTap> taps = sharp_taps(640, 640 * k);
+    ASSERT_EQ(taps.size(), 640U * k);
+    for (int i = 0; i < 640 * k; ++i) {
+      ASSERT_EQ(taps[i], (SharpTap{static_cast<std::uint16_t>(i / k), 0}))
+          << "scale " << k << ", window pixel " << i;
+    }
+  }
+}
+
+struct TapCase {
+  int source;
+  int shown;
+};
+
+// The sizes a player meets: 1366x768 (scale 1.52), 1080p (2.14 and text 2.57), 1500x800 (1.67
+// and text 2), 4K (4.5 and text 5.4), the text screen at 1x (1.2).
+const TapCase kTapCases[] = {{640, 972},  {480, 729}, {640, 1368}, {480, 1026}, {400, 1026},
+                             {640, 1067}, {480, 800}, {400, 800},  {640, 2880}, {480, 2160},
+                             {400, 2160}, {400, 480}, {640, 641},  {480, 959}};
+
+// Each screen pixel, in order, becomes a run of whole window pixels of its own, as long as the
+// scale's whole part or one less (none at all can be left below 2x, where a pixel may show only
+// as the blends on its two sides), and between two runs at most one window pixel blends the two.
+TEST(SharpTaps, EachScreenPixelIsARunOfWholePixelsAndOneBlendAtMost) {
+  for (const TapCase& c : kTapCases) {
+    const std::vector<SharpTap> taps = sharp_taps(c.source, c.shown);
+    const std::string where = std::to_string(c.source) + " to " + std::to_string(c.shown);
+    ASSERT_EQ(taps.size(), static_cast<std::size_t>(c.shown)) << where;
+    std::vector<int> whole(c.source, 0);
+    std::vector<int> blends(c.source, 0);
+    int last = 0;
+    for (int i = 0; i < c.shown; ++i) {
+      const SharpTap t = taps[i];
+      ASSERT_LT(t.weight, 256) << where << " at " << i;
+      ASSERT_LT(t.index + (t.weight ? 1 : 0), c.source) << where << " at " << i;
+      ASSERT_GE(t.index, last) << where << ": taps go back at " << i;
+      last = t.index;
+      (t.weight == 0 ? whole : blends)[t.index]++;
+    }
+    const int floor_scale = c.shown / c.source;
+    const int ceil_scale = (c.shown + c.source - 1) / c.source;
+    for (int k = 0; k < c.source; ++k) {
+      ASSERT_GE(whole[k], floor_scale - 1) << where << ": screen pixel " << k;
+      ASSERT_LE(whole[k], ceil_scale) << where << ": screen pixel " << k;
+      ASSERT_LE(blends[k], 1) << where << ": screen pixel " << k;
+    }
+    EXPECT_EQ(taps.front(), (SharpTap{0, 0})) << where;
+    EXPECT_EQ(taps.back(), (SharpTap{static_cast<std::uint16_t>(c.source - 1), 0})) << where;
+  }
+}
+
+// The picture is the same seen from either side: a mirrored window pixel blends the mirrored
+// screen pixels by the other weight (within the rounding of one 256th).
+TEST(SharpTaps, AreSymmetric) {
+  for (const TapCase& c : kTapCases) {
+    const std::vector<SharpTap> taps = sharp_taps(c.source, c.shown);
+    for (int i = 0; i < c.shown; ++i) {
+      const SharpTap a = taps[i];
+      const SharpTap b = taps[c.shown - 1 - i];
+      const std::string where =
+          std::to_string(c.source) + " to " + std::to_string(c.shown) + " at " + std::to_string(i);
+      // Where each shows, in 256ths of a screen pixel: the mirrored places add up to the last.
+      const int a_at = a.index * 256 + a.weight;
+      const int b_at = b.index * 256 + b.weight;
+      ASSERT_LE(std::abs(a_at + b_at - (c.source - 1) * 256), 1) << where;
+    }
+  }
+}
+
+// The oracle of the window's picture, independent of the scaler's arithmetic: a window pixel
+// that lies wholly inside one screen pixel has exactly its colour; any other one has, channel by
+// channel, a value between those of the screen pixels it touches; outside the rectangle, black.
+void expect_sharp_picture(const std::vector<std::uint8_t>& frame, Size frame_size, Rect rect,
+                          const std::vector<std::uint32_t>& out, Size out_size) {
+  const auto colour = [&](int x, int y) {
+    return platform::kPalette[frame[static_cast<std::size_t>(y) * frame_size.width + x] & 0x0F];
+  };
+  int off = 0;
+  for (int y = 0; y < out_size.height && off < 5; ++y) {
+    for (int x = 0; x < out_size.width && off < 5; ++x) {
+      const std::uint32_t found = out[static_cast<std::size_t>(y) * out_size.width + x];
+      const int u = x - rect.x;
+      const int v = y - rect.y;
+      if (u < 0 || v < 0 || u >= rect.width || v >= rect.height) {
+        if (found != 0) {
+          ADD_FAILURE() << "band pixel (" << x << ", " << y << ") is " << hex(found);
+          ++off;
+        }
+        continue;
+      }
+      const int x0 = static_cast<int>(static_cast<long long>(u) * frame_size.width / rect.width);
+      const int x1 =
+          static_cast<int>((static_cast<long long>(u + 1) * frame_size.width - 1) / rect.width);
+      const int y0 = static_cast<int>(static_cast<long long>(v) * frame_size.height / rect.height);
+      const int y1 =
+          static_cast<int>((static_cast<long long>(v + 1) * frame_size.height - 1) / rect.height);
+      if (x0 == x1 && y0 == y1) {
+        if (found != colour(x0, y0)) {
+          ADD_FAILURE() << "window pixel (" << x << ", " << y << ") inside screen pixel (" << x0
+                        << ", " << y0 << ") is " << hex(found) << ", expected "
+                        << hex(colour(x0, y0));
+          ++off;
+        }
+        continue;
+      }
+      for (int shift = 0; shift <= 16; shift += 8) {
+        int low = 255;
+        int high = 0;
+        for (int sy = y0; sy <= y1; ++sy) {
+          for (int sx = x0; sx <= x1; ++sx) {
+            low = std::min(low, static_cast<int>(colour(sx, sy) >> shift & 0xFF));
+            high = std::max(high, static_cast<int>(colour(sx, sy) >> shift & 0xFF));
+          }
+        }
+        const int c = static_cast<int>(found >> shift & 0xFF);
+        if (c < low || c > high) {
+          ADD_FAILURE() << "edge pixel (" << x << ", " << y << ") is " << hex(found)
+                        << ", outside the screen pixels (" << x0 << ".." << x1 << ", " << y0 << ".."
+                        << y1 << ") it touches";
+          ++off;
+          break;
+        }
+      }
+    }
+  }
+}
+
+std::vector<std::uint8_t> random_frame(Size size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> frame(static_cast<std::size_t>(size.width) * size.height);
+  for (std::uint8_t& p : frame) p = static_cast<std::uint8_t>(random() % 16);
+  return frame;
+}
+
+struct DrawCase {
+  Size window;
+  Size frame;
+  FitRules rules;
+};
+
+// The windows of the sizes the game opens at (1366x768, 1080p, 4K), a window resized to
+// 1500x800, fullscreen on 1366x768, each with both screens, and whole scales.
+const DrawCase kDrawCases[] = {
+    {{972, 729}, {640, 480}, {}},   {{972, 729}, {640, 400}, {}},
+    {{1368, 1026}, {640, 480}, {}}, {{1368, 1026}, {640, 400}, {}},
+    {{2736, 2052}, {640, 480}, {}}, {{2736, 2052}, {640, 400}, {}},
+    {{1500, 800}, {640, 480}, {}},  {{1500, 800}, {640, 400}, {.square_pixels = true}},
+    {{1366, 768}, {640, 400}, {}},  {{1920, 1080}, {640, 400}, {.whole_scales = true}},
+    {{640, 480}, {640, 400}, {}},
+};
+
+TEST(SharpScaler, ShowsEveryScreenPixelInItsOwnColourAwayFromBlockEdges) {
+  for (const DrawCase& c : kDrawCases) {
+    SCOPED_TRACE(std::to_string(c.frame.height) + "-line screen in " +
+                 std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
+    const std::vector<std::uint8_t> frame = random_frame(c.frame, 7);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.window.width) * c.window.height,
+                                   0xDEADBEEF);
+    SharpScaler scaler(screen_palette(), 0);
+    const Rect rect = picture_rect(c.window, c.frame, c.rules);
+    scaler.draw(frame, c.frame, rect, {out.data(), c.window.width, c.window});
+    expect_sharp_picture(frame, c.frame, rect, out, c.window);
+  }
+}
+
+// Three screen pixels in four window pixels, across and down: the two middle pixels blend their
+// neighbours by a quarter and three quarters, channel by channel (black, white, red).
+TEST(SharpScaler, BlendsTheTwoColoursAtABlockEdgeByTheirShares) {
+  const std::array<std::uint32_t, 16> palette{0x000000, 0xFFFFFF, 0xFF0000};
+  const std::vector<std::uint8_t> frame{0, 1, 2};
+  const std::array<std::uint32_t, 4> expected{0x000000, 0xBFBFBF, 0xFFBFBF, 0xFF0000};
+  for (const bool down : {false, true}) {
+    const Size frame_size = down ? Size{1, 3} : Size{3, 1};
+    const Size window = down ? Size{1, 4} : Size{4, 1};
+    std::vector<std::uint32_t> out(4);
+    SharpScaler scaler(palette, 0);
+    scaler.draw(frame, frame_size, {0, 0, window.width, window.height},
+                {out.data(), window.width, window});
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(hex(out[i]), hex(expected[i])) << (down ? "down" : "across") << ", pixel " << i;
+    }
+  }
+}
+
+// The scaler writes only the target's rows, each only as wide as the target, even for a
+// rectangle larger than the target; what it does not cover is black.
+TEST(SharpScaler, KeepsToTheTargetAndPaintsTheRestBlack) {
+  const Size frame_size{4, 3};
+  const std::vector<std::uint8_t> frame{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  constexpr int kPitch = 24;
+  constexpr std::uint32_t kGuard = 0xDEADBEEF;
+  std::vector<std::uint32_t> memory(static_cast<std::size_t>(kPitch) * 12, kGuard);
+  SharpScaler scaler(screen_palette(), 0);
+  const PixelBuffer target{memory.data(), kPitch, {20, 10}};
+  // A 2x picture, partly outside the target on the left and at the bottom.
+  scaler.draw(frame, frame_size, {-2, 5, 8, 6}, target);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < kPitch; ++x) {
+      const std::uint32_t found = memory[static_cast<std::size_t>(y) * kPitch + x];
+      std::uint32_t expected = kGuard;
+      if (y < 10 && x < 20) {
+        expected = 0;
+        if (y >= 5 && x < 6) expected = platform::kPalette[frame[(y - 5) / 2 * 4 + (x + 2) / 2]];
+      }
+      ASSERT_EQ(hex(found), hex(expected)) << "at (" << x << ", " << y << ")";
+    }
+  }
+}
+
+// Drawn twice into the same target, a new frame replaces the old one wholly, even when only a
+// row changed (no row of the last frame is kept).
+TEST(SharpScaler, DrawsEachFrameAnew) {
+  const Size frame_size{640, 480};
+  std::vector<std::uint8_t> frame(640 * 480, 7);
+  const Size window{972, 729};
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(window.width) * window.height);
+  SharpScaler scaler(screen_palette(), 0);
+  const Rect rect = picture_rect(window, frame_size, {});
+  scaler.draw(frame, frame_size, rect, {out.data(), window.width, window});
+  std::fill_n(frame.begin() + 240 * 640, 640, 4);
+  scaler.draw(frame, frame_size, rect, {out.data(), window.width, window});
+  expect_sharp_picture(frame, frame_size, rect, out, window);
+}
+
+// After a change of a few screen rows, drawing just the window rows that show them gives the
+// picture a whole draw gives, and touches no more rows than those rows and their blends.
+TEST(SharpScaler, RedrawsOnlyTheRowsThatShowAChange) {
+  struct Change {
+    int first;
+    int last;
+  };
+  const Change changes[] = {{0, 0}, {100, 100}, {239, 262}, {398, 399}};
+  for (const DrawCase& c : kDrawCases) {
+    for (const Change change : changes) {
+      if (change.last >= c.frame.height) continue;
+      SCOPED_TRACE(std::to_string(c.frame.height) + "-line screen in " +
+                   std::to_string(c.window.width) + "x" + std::to_string(c.window.height) +
+                   ", rows " + std::to_string(change.first) + ".." + std::to_string(change.last));
+      std::vector<std::uint8_t> frame = random_frame(c.frame, 11);
+      const Rect rect = picture_rect(c.window, c.frame, c.rules);
+      const std::size_t size = static_cast<std::size_t>(c.window.width) * c.window.height;
+      std::vector<std::uint32_t> out(size);
+      SharpScaler scaler(screen_palette(), 0);
+      const PixelBuffer target{out.data(), c.window.width, c.window};
+      scaler.draw(frame, c.frame, rect, target);
+      for (int row = change.first; row <= change.last; ++row) {
+        for (int x = 0; x < c.frame.width; ++x) {
+          std::uint8_t& p = frame[static_cast<std::size_t>(row) * c.frame.width + x];
+          p = static_cast<std::uint8_t>((p + 1 + x % 7) % 16);
+        }
+      }
+      const SharpScaler::Rows rows =
+          scaler.redraw_rows(frame, c.frame, change.first, change.last, rect, target);
+
+      std::vector<std::uint32_t> whole(size);
+      SharpScaler fresh(screen_palette(), 0);
+      fresh.draw(frame, c.frame, rect, {whole.data(), c.window.width, c.window});
+      ASSERT_TRUE(out == whole) << "the redrawn picture differs from a whole draw";
+      // At most the changed rows' share of the height, and a blended row at each end.
+      const int most = (change.last - change.first + 1) * rect.height / c.frame.height +
+                       rect.height / c.frame.height + 3;
+      EXPECT_GT(rows.count, 0);
+      EXPECT_LE(rows.count, most);
+      EXPECT_GE(rows.top, rect.y);
+      EXPECT_LE(rows.top + rows.count, rect.y + rect.height);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vemla::frontends

@@ -1,0 +1,154 @@
+// The window's settings file: what it reads, what makes it count as damaged, where it lives, and
+// that it is replaced whole.
+#include "frontends/shared/window_settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "support/temp_folder.hpp"
+
+namespace vemla::frontends {
+namespace {
+
+struct GoodCase {
+  const char* what;
+  const char* text;
+  std::optional<bool> fullscreen;
+  std::optional<Size> window;
+};
+
+const GoodCase kGoodCases[] = {
+    {"an empty file", "", std::nullopt, std::nullopt},
+    {"as the game writes it", "# comment\nfullscreen=0\nwidth=972\nheight=729\n", false,
+     Size{972, 729}},
+    {"fullscreen only", "fullscreen=1\n", true, std::nullopt},
+    {"spaces, CR LF, blank lines, no last line end", " width = 1500 \r\n\r\nheight=800\r\n",
+     std::nullopt, Size{1500, 800}},
+    {"the later of two", "fullscreen=1\nfullscreen=0", false, std::nullopt},
+    {"the smallest and largest sides", "width=100\nheight=16384\n", std::nullopt, Size{100, 16384}},
+};
+
+TEST(WindowSettingsParse, ReadsWhatIsThere) {
+  for (const GoodCase& c : kGoodCases) {
+    const SettingsRead read = parse_window_settings(c.text);
+    EXPECT_EQ(read.problem, "") << c.what;
+    EXPECT_EQ(read.settings.fullscreen, c.fullscreen) << c.what;
+    EXPECT_EQ(read.settings.window.has_value(), c.window.has_value()) << c.what;
+    if (read.settings.window && c.window) {
+      EXPECT_EQ(read.settings.window->width, c.window->width) << c.what;
+      EXPECT_EQ(read.settings.window->height, c.window->height) << c.what;
+    }
+  }
+}
+
+struct DamagedCase {
+  const char* text;
+  const char* problem;
+};
+
+// Each makes the whole file count as damaged: nothing of it is used, not even the good lines.
+const DamagedCase kDamagedCases[] = {
+    {"fullscreen=1\nthis is not a setting\n", "line 2 is not key=value"},
+    {"fullscreen=yes\n", "line 1 has a fullscreen other than 0 or 1"},
+    {"fullscreen=1\nwidth=wide\nheight=600\n", "line 2 has a width that is not a number"},
+    {"width=800\nheight=99\n", "line 2 has a height that is not a number from 100 to 16384"},
+    {"width=16385\nheight=600\n", "line 1 has a width that is not a number"},
+    {"width=800x\nheight=600\n", "line 1 has a width that is not"},
+    {"width=-800\nheight=600\n", "line 1 has a width that is not"},
+    {"fullscreen=1\nwidth=800\n", "it has a width without a height"},
+    {"height=600\n", "it has a height without a width"},
+    {"Width=800\n", "line 1 is not key=value"},
+    {"=1\n", "line 1 is not key=value"},
+    {"name=a\x01z\n", "line 1 is not key=value"},
+    {"\x89PNG\r\n\x1a\n", "line 1 is not key=value"},
+};
+
+TEST(WindowSettingsParse, ADamagedFileIsIgnoredWhole) {
+  for (const DamagedCase& c : kDamagedCases) {
+    const SettingsRead read = parse_window_settings(c.text);
+    EXPECT_NE(read.problem.find(c.problem), std::string::npos)
+        << "file \"" << c.text << "\": problem \"" << read.problem << "\"";
+    EXPECT_EQ(read.settings, WindowSettings{}) << c.text;
+  }
+  const std::string long_file(4097, '#');
+  EXPECT_EQ(parse_window_settings(long_file).problem, "it is longer than 4096 bytes");
+  EXPECT_EQ(parse_window_settings(long_file.substr(1)).problem, "");
+}
+
+TEST(WindowSettingsFormat, ReadsBackAsWrittenAndKeepsOtherKeys) {
+  const SettingsRead read =
+      parse_window_settings("zoom-mode = odd\nfullscreen=0\nwidth=1000\nheight=750\nx_y=1 2\n");
+  ASSERT_EQ(read.problem, "");
+  WindowSettings changed = read.settings;
+  changed.fullscreen = true;
+  const std::string text = format_window_settings(changed);
+  EXPECT_EQ(text,
+            "# The Vemla window as it was last left; vemla --help tells the options.\n"
+            "fullscreen=1\nwidth=1000\nheight=750\nzoom-mode=odd\nx_y=1 2\n");
+  EXPECT_EQ(parse_window_settings(text).settings, changed);
+}
+
+TEST(WindowSettingsPath, FollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> environment;
+    std::optional<std::filesystem::path> expected;
+  };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME",
+       {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/p"}},
+       "/cfg/vemla/vemla.ini"},
+      {"a relative XDG_CONFIG_HOME is ignored",
+       {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/p"}},
+       "/home/p/.config/vemla/vemla.ini"},
+      {"an empty XDG_CONFIG_HOME is ignored",
+       {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/p"}},
+       "/home/p/.config/vemla/vemla.ini"},
+      {"HOME alone", {{"HOME", "/home/p"}}, "/home/p/.config/vemla/vemla.ini"},
+      {"neither", {}, std::nullopt},
+      {"a relative HOME", {{"HOME", "p"}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto lookup = [&](const char* name) -> const char* {
+      const auto found = c.environment.find(name);
+      return found == c.environment.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_EQ(window_settings_path(lookup), c.expected) << c.what;
+  }
+}
+
+TEST(WindowSettingsFile, IsWrittenWholeIntoAFolderItMakes) {
+  testing::TempFolder folder;
+  const std::filesystem::path path = folder / "config" / "vemla" / "vemla.ini";
+  EXPECT_EQ(read_window_settings(path).problem, "");  // not there yet: no problem
+  WindowSettings settings;
+  settings.window = Size{1500, 800};
+  ASSERT_EQ(write_window_settings(path, settings), "");
+  EXPECT_EQ(read_window_settings(path).settings, settings);
+
+  settings.fullscreen = true;
+  ASSERT_EQ(write_window_settings(path, settings), "");
+  EXPECT_EQ(read_window_settings(path).settings, settings);
+  // Only the file itself is left in its folder: the new one replaced it by name.
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"vemla.ini"}));
+}
+
+TEST(WindowSettingsFile, ReportsWhatCannotBeReadOrWritten) {
+  testing::TempFolder folder;
+  folder.put("file", "x");
+  EXPECT_NE(write_window_settings(folder / "file" / "vemla.ini", {}), "");
+  std::filesystem::create_directory(folder / "vemla.ini");
+  EXPECT_EQ(read_window_settings(folder / "vemla.ini").problem, "it is not a plain file");
+  EXPECT_NE(write_window_settings(folder / "vemla.ini", {}), "");
+  folder.put("big.ini", std::string(5000, '#'));
+  EXPECT_EQ(read_window_settings(folder / "big.ini").problem, "it is longer than 4096 bytes");
+}
+
+}  // namespace
+}  // namespace vemla::frontends
