@@ -111,7 +111,7 @@ vemla.progress = (() => {
   // --- The game's file layer --------------------------------------------------------------------
   // The game saves by writing a new file beside the old one and renaming it into place; the
   // rename is where the new game becomes the saved one, so the store happens there, and a refused
-  // store fails the rename with the error a full or refused disk gives.
+  // store fails the rename with the error a full or a read-only disk gives.
   function setUp(gameFolder, fileName, errorNumbers) {
     folder = gameFolder;
     name = fileName;
