@@ -9,11 +9,19 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/printers.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vemla::save {
+
+void PrintTo(ProgressFileFlaw flaw, std::ostream* out) {
+  constexpr const char* kNames[] = {
+      "none", "wrong_size", "wrong_line_ends", "stray_cell_byte", "bad_cursor_cell", "no_letters"};
+  *out << kNames[static_cast<int>(flaw)];
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -185,6 +193,55 @@ TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndIsNeverOneTaken) {
   std::ofstream(dir / "vemla8-20250601-040203.sav") << "another game";
   fs::create_symlink("nowhere", dir / "vemla8-20250601-040203-2.sav");
   EXPECT_EQ(spare_name(files(), kSaveName, when), "vemla8-20250601-040203-3.sav");
+}
+
+// A file handed to the web page must be a saved game: what the game writes passes, and each way
+// a file can fall short is named.
+TEST_F(ProgressFile, OnlyASavedGameWithLettersPassesTheCheck) {
+  const auto bytes_of = [](const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  // Every file the game writes with a letter passes, whatever the cursor cell's digits.
+  for (const int cell : {1, 9, 10, 99, 100, 125}) {
+    puzzle::Board board;
+    board.set_letter(cell, 'Q');
+    board.current_cell = cell;
+    ASSERT_EQ(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
+    EXPECT_EQ(find_progress_file_flaw(bytes_of(file_bytes())), ProgressFileFlaw::none)
+        << "cursor cell " << cell;
+  }
+
+  const std::string letters = "SEAT" + std::string(121, '\xFF');
+  struct Case {
+    std::string what;
+    std::string bytes;
+    ProgressFileFlaw flaw;
+  };
+  const Case cases[] = {
+      {"lower-case letters, as the restore reads them", "seat" + letters.substr(4) + "\r\n 7 \r\n",
+       ProgressFileFlaw::none},
+      {"an empty file", "", ProgressFileFlaw::wrong_size},
+      {"a shopping list", "eggs\r\nmilk\r\nbread\r\n", ProgressFileFlaw::wrong_size},
+      {"one byte short", letters + "\r\n 7 \r", ProgressFileFlaw::wrong_size},
+      {"four digits", letters + "\r\n 1250 \r\n", ProgressFileFlaw::wrong_size},
+      {"bare LF line ends", letters + "\n 17 \n\n", ProgressFileFlaw::wrong_line_ends},
+      {"no line end after the cells", letters + "\r\r 7 \r\n", ProgressFileFlaw::wrong_line_ends},
+      {"no line end at the end", letters + "\r\n 17 \r", ProgressFileFlaw::wrong_line_ends},
+      {"a digit in a cell", "SEA7" + letters.substr(4) + "\r\n 7 \r\n",
+       ProgressFileFlaw::stray_cell_byte},
+      {"a space in a cell", "SE T" + letters.substr(4) + "\r\n 7 \r\n",
+       ProgressFileFlaw::stray_cell_byte},
+      {"a cursor cell of 0", letters + "\r\n 0 \r\n", ProgressFileFlaw::bad_cursor_cell},
+      {"a cursor cell of 126", letters + "\r\n 126 \r\n", ProgressFileFlaw::bad_cursor_cell},
+      {"a leading zero", letters + "\r\n 07 \r\n", ProgressFileFlaw::bad_cursor_cell},
+      {"no space before the number", letters + "\r\n-12 \r\n", ProgressFileFlaw::bad_cursor_cell},
+      {"no space after the number", letters + "\r\n 12x\r\n", ProgressFileFlaw::bad_cursor_cell},
+      {"a letter for a digit", letters + "\r\n 1x \r\n", ProgressFileFlaw::bad_cursor_cell},
+      {"only empty cells", std::string(125, '\xFF') + "\r\n 7 \r\n", ProgressFileFlaw::no_letters},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(find_progress_file_flaw(bytes_of(c.bytes)), c.flaw) << c.what;
+  }
 }
 
 }  // namespace

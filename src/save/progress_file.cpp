@@ -100,4 +100,39 @@ platform::ErrorCode write_progress(platform::Files& files, std::string_view name
   return error;
 }
 
+ProgressFileFlaw find_progress_file_flaw(std::span<const std::uint8_t> bytes) {
+  const std::size_t size = bytes.size();
+  if (size < kSmallestProgressFile || size > kLargestProgressFile) {
+    return ProgressFileFlaw::wrong_size;
+  }
+  const auto line_end_at = [bytes](std::size_t at) {
+    return bytes[at] == '\r' && bytes[at + 1] == '\n';
+  };
+  constexpr std::size_t kCells = puzzle::kCellCount;
+  if (!line_end_at(kCells) || !line_end_at(size - 2)) return ProgressFileFlaw::wrong_line_ends;
+
+  bool letters = false;
+  for (const std::uint8_t byte : bytes.first(kCells)) {
+    if (cell_letter(byte) != 0) {
+      letters = true;
+    } else if (byte != kEmptyCellByte) {
+      return ProgressFileFlaw::stray_cell_byte;
+    }
+  }
+
+  // " n ": a space, the digits without a leading zero, a space.
+  const std::span<const std::uint8_t> cursor = bytes.subspan(kCells + 2, size - kCells - 4);
+  const std::span<const std::uint8_t> digits = cursor.subspan(1, cursor.size() - 2);
+  int cell = 0;
+  for (const std::uint8_t digit : digits) {
+    if (digit < '0' || digit > '9') return ProgressFileFlaw::bad_cursor_cell;
+    cell = cell * 10 + (digit - '0');
+  }
+  if (cursor.front() != ' ' || cursor.back() != ' ' || digits.front() == '0' || cell < 1 ||
+      cell > puzzle::kCellCount) {
+    return ProgressFileFlaw::bad_cursor_cell;
+  }
+  return letters ? ProgressFileFlaw::none : ProgressFileFlaw::no_letters;
+}
+
 }  // namespace vemla::save

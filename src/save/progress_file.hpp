@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/files.hpp"
@@ -30,5 +33,22 @@ std::string spare_name(const platform::Files& files, std::string_view name, cons
 // Writes the letters and the current cell. Returns none, or the error of the step that failed.
 platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
                                    const puzzle::Board& board);
+
+// The shortest and longest progress file the game writes: a cursor cell of 1 to 3 digits.
+inline constexpr std::size_t kSmallestProgressFile = puzzle::kCellCount + 2 + 3 + 2;
+inline constexpr std::size_t kLargestProgressFile = kSmallestProgressFile + 2;
+
+// How bytes differ from a progress file with a game in it, as the game (or the original) writes
+// one; the first difference found, in this order. The restore reads far more than this; the
+// check is for a file a player hands over, which should be a saved game and nothing else.
+enum class ProgressFileFlaw {
+  none,
+  wrong_size,       // not 132 to 134 bytes
+  wrong_line_ends,  // no CR LF after the 125 cells, or at the end
+  stray_cell_byte,  // a cell byte that is neither a letter nor the empty-cell byte
+  bad_cursor_cell,  // the second line is not " n " with n from 1 to 125
+  no_letters,       // every cell is empty: no game to continue
+};
+ProgressFileFlaw find_progress_file_flaw(std::span<const std::uint8_t> bytes);
 
 }  // namespace vemla::save

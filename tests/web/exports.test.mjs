@@ -131,6 +131,8 @@ for (const [locale, paper, size] of [['en-GB', 'a4', 'pts (A4)'], ['en-US', 'let
     const {context, page, errors} = await openPage(locale);
     await page.evaluate(() => { window.print = () => { window.printed = true; }; });
     await page.click('#print');
+    // The exports' module loads on the first request, then the print dialog opens.
+    await page.waitForFunction(() => window.printed, null, {timeout: 10000}).catch(() => {});
     assert.ok(await page.evaluate(() => window.printed), 'Print did not open the print dialog');
     const printed = path.join(work, `print-${paper}.pdf`);
     await fs.writeFile(printed, await page.pdf({preferCSSPageSize: true, printBackground: true}));

@@ -7,7 +7,7 @@
 namespace vemla::frontends::headless {
 
 inline constexpr int kSmallestIcon = 24;
-inline constexpr int kLargestIcon = 256;
+inline constexpr int kLargestIcon = 512;  // the web app manifest asks for 512
 
 // Writes a size x size icon; returns "" or a message naming the file and the reason.
 std::string write_icon(const std::filesystem::path& path, int size);

@@ -1,27 +1,50 @@
-// The page's exports: "Download .puz", "Download .ipuz" and "Print", each from the progress file
-// in the browser's storage, made by the game's own export code (exports.cpp).
+// The page's exports: "Download .puz", "Download .ipuz" and "Print", each from the latest saved
+// game (the one "Download the saved game" gives), made by the game's own export code
+// (exports.cpp). That code is a module of its own, vemla-exports.js and .wasm, loaded the first
+// time the player asks for an export, so that the page the game needs stays small.
 Module.vemlaExports = (() => {
   const kinds = {puz: 0, ipuz: 1, printView: 2};
   const printView = document.getElementById('print-view');
+  let exporter = null;  // the exports' module, once loaded
+  let loading = null;
+
+  function load() {
+    if (!loading) {
+      loading = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = 'vemla-exports.js';
+        script.onload = resolve;
+        script.onerror = () => reject(new Error('vemla-exports.js did not load'));
+        document.head.appendChild(script);
+      }).then(() => createVemlaExports()).then((module) => {
+        exporter = module;
+        return module;
+      });
+      loading.catch(() => { loading = null; });  // the next request tries again
+    }
+    return loading;
+  }
 
   // US letter where the page's language says the US or Canada, A4 everywhere else.
   function paper() {
     return /-(US|CA)$/i.test(navigator.language || '') ? 1 : 0;
   }
 
-  // The stored progress file goes into the exports' own folder, then the export is made there.
+  // The saved game goes into the exports' own folder, then the export is made there.
   function make(kind) {
-    const folder = UTF8ToString(Module._vemla_export_folder());
+    const fs = exporter.FS;
+    const folder = exporter.UTF8ToString(exporter._vemla_export_folder());
     const path = `${folder}/vemla8.sav`;
-    if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+    if (!fs.analyzePath(folder).exists) fs.mkdir(folder);
     const bytes = Module.vemlaPage.storedProgress();
     if (bytes) {
-      FS.writeFile(path, bytes);
-    } else if (FS.analyzePath(path).exists) {
-      FS.unlink(path);
+      fs.writeFile(path, bytes);
+    } else if (fs.analyzePath(path).exists) {
+      fs.unlink(path);
     }
-    const size = Module._vemla_export(kind, paper());
-    return Module.HEAPU8.slice(Module._vemla_export_data(), Module._vemla_export_data() + size);
+    const size = exporter._vemla_export(kind, paper());
+    const at = exporter._vemla_export_data();
+    return exporter.HEAPU8.slice(at, at + size);
   }
 
   function download(kind, fileName, type) {
@@ -53,13 +76,21 @@ Module.vemlaExports = (() => {
     link.addEventListener('mousedown', (event) => event.preventDefault());
     link.addEventListener('click', (event) => {
       event.preventDefault();
-      if (Module.calledRun) actions[id]();
+      if (!Module.calledRun) return;
+      load().then(actions[id]).catch((error) => vemla.tell(`The export failed: ${error.message}`));
     });
   });
-  // The browser's own print command gets the same page.
+  // The browser's own print command gets the same page once the exports are loaded (a print
+  // cannot wait for them); before that, the page says how to print it, and loads them.
   window.addEventListener('beforeprint', () => {
-    if (Module.calledRun) fillPrintView();
+    if (!Module.calledRun) return;
+    if (exporter) {
+      fillPrintView();
+    } else {
+      printView.textContent = 'To print the puzzle, use "Print" under the game.';
+      load().catch(() => {});
+    }
   });
 
-  return {fillPrintView};
+  return {fillPrintView, load};
 })();

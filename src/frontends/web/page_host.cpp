@@ -2,31 +2,34 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 
 #include "frontends/shared/run_messages.hpp"
 
-// The page's side, in page.js. The bodies are JavaScript, which the formatter does not know.
+// The page's side, in the page's scripts. The bodies are JavaScript, which the formatter does not
+// know. The two waits sleep through Asyncify on a promise that the page settles when the awaited
+// thing happens, so no timer runs while the game waits.
 // clang-format off
+EM_JS(void, page_set_up_files, (const char* folder, const char* name, int no_space, int refused), {
+  Module.vemlaPage.setUpFiles(UTF8ToString(folder), UTF8ToString(name),
+                              {noSpace: no_space, refused: refused});
+});
+EM_ASYNC_JS(void, page_await_turn, (), { await Module.vemlaPage.awaitTurn(); });
+EM_JS(void, page_bring_progress, (), { Module.vemlaPage.bringProgress(); });
 EM_JS(void, page_show_screen, (const void* rgba, int width, int height),
       { Module.vemlaPage.showScreen(rgba, width, height); });
 EM_JS(void, page_set_waiting, (int waiting), { Module.vemlaPage.setWaiting(waiting !== 0); });
-EM_JS(void, page_load_progress, (const char* folder, const char* name),
-      { Module.vemlaPage.loadProgress(UTF8ToString(folder), UTF8ToString(name)); });
-EM_JS(void, page_store_progress, (const char* folder, const char* name),
-      { Module.vemlaPage.storeProgress(UTF8ToString(folder), UTF8ToString(name)); });
+EM_ASYNC_JS(void, page_await_key, (), { await Module.vemlaPage.keyWanted(); });
+EM_JS(void, page_game_ended, (const char* failure), {
+  Module.vemlaPage.gameEnded(UTF8ToString(failure));
+});
 // clang-format on
 
 namespace vemla::frontends::web {
 
 namespace {
-
-constexpr int kWidth = platform::kScreenWidth;
-constexpr int kHeight = platform::kScreenHeight;
-// How long a wait for a key sleeps between looks at the key queue.
-constexpr unsigned kKeyPollMilliseconds = 10;
 
 // A palette colour as the canvas's RGBA bytes in memory, red first.
 constexpr std::uint32_t rgba(std::uint32_t rgb) {
@@ -37,26 +40,48 @@ constexpr std::uint32_t rgba(std::uint32_t rgb) {
 }  // namespace
 
 PageHost::PageHost(std::string folder, std::string progress_name)
-    : folder_(std::move(folder)), progress_name_(std::move(progress_name)) {}
+    : folder_(std::move(folder)), progress_name_(std::move(progress_name)) {
+  // A store the browser refuses fails the game's save as a full disk (storage full) or a
+  // read-only one (storage not allowed) would; not as a refused permission, after which the
+  // save would write the file in place, past the store.
+  page_set_up_files(folder_.c_str(), progress_name_.c_str(), ENOSPC, EROFS);
+}
 
-void PageHost::load_progress() { page_load_progress(folder_.c_str(), progress_name_.c_str()); }
+void PageHost::start_game() {
+  run_ending_ = false;
+  progress_brought_ = false;
+  pending_.clear();
+}
 
 void PageHost::ended(const platform::RunResult& result) {
-  page_store_progress(folder_.c_str(), progress_name_.c_str());
+  std::string failure;
   if (result.save_failure) {
-    std::fprintf(stderr, "vemla: %s\n", save_failure_line(*result.save_failure).c_str());
+    failure = save_failure_line(*result.save_failure);
+    std::fprintf(stderr, "vemla: %s\n", failure.c_str());
   }
+  page_game_ended(failure.c_str());
+  if (run_ending_) return;  // the page stopped the run; it starts the next when it may
   // The last answer's key repeat must not end the farewell screen as soon as it appears.
   pending_.clear();
   next_key(true);
 }
 
 std::optional<platform::HostKey> PageHost::next_key(bool wait) {
-  if (pending_.empty() && wait) {
+  // The title screen is up before the first key; the game reads its progress file only after
+  // that key. So the title comes at once, and the turn and the latest saved game are awaited
+  // under it.
+  if (!progress_brought_) {
+    page_await_turn();
+    page_bring_progress();
+    progress_brought_ = true;
+    pending_.clear();  // keys typed while another tab played were not this game's
+  }
+  if (wait && pending_.empty() && !run_ending_) {
     page_set_waiting(1);
-    while (pending_.empty()) emscripten_sleep(kKeyPollMilliseconds);
+    while (pending_.empty() && !run_ending_) page_await_key();
     page_set_waiting(0);
   }
+  if (run_ending_) return platform::HostKey::close_request();
   if (pending_.empty()) return std::nullopt;
   const platform::HostKey key = pending_.front();
   pending_.pop_front();
@@ -71,16 +96,14 @@ bool PageHost::key_down(const KeyDown& event) {
 }
 
 void PageHost::present(const platform::Display& screen) {
-  // The 640x400 text screen sits in the middle of the 640x480 canvas with black above and
-  // below, as in the window.
+  if (run_ending_) return;  // a stopped run's last steps are not shown
+  // The picture as it is, 640x480 or the 640x400 text screen; the page shows both at 4:3.
   const std::vector<std::uint8_t> frame = screen.frame();
-  const int height = screen.frame_height();
-  const int top = (kHeight - height) / 2;
-  std::fill(rgba_.begin(), rgba_.end(), rgba(platform::kPalette[0]));
+  rgba_.resize(frame.size());
   for (std::size_t i = 0; i < frame.size(); ++i) {
-    rgba_[static_cast<std::size_t>(top * kWidth) + i] = rgba(platform::kPalette[frame[i] & 0x0F]);
+    rgba_[i] = rgba(platform::kPalette[frame[i] & 0x0F]);
   }
-  page_show_screen(rgba_.data(), kWidth, kHeight);
+  page_show_screen(rgba_.data(), platform::kScreenWidth, screen.frame_height());
 }
 
 }  // namespace vemla::frontends::web

@@ -1,5 +1,6 @@
 // The page's side of the emulated PC: the keys of the page's canvas, the screen on it, and the
-// progress file between the game's folder and the browser's storage.
+// turn to play, which the page may take away (another tab plays, or a loaded file starts the game
+// again).
 #pragma once
 
 #include <cstddef>
@@ -17,32 +18,40 @@ namespace vemla::frontends::web {
 
 class PageHost : public platform::Host {
  public:
-  // The game's folder in the page's memory, and the name of its progress file there.
+  // The game's folder in the page's memory, and the name of its progress file there: the page's
+  // file layer stores that file in the browser's storage whenever the game saves it.
   PageHost(std::string folder, std::string progress_name);
 
   void present(const platform::Display& screen) override;
-  // With wait, sleeps (the page runs on meanwhile) until the page has handed over a key.
+  // With wait, sleeps (the page runs on, and nothing runs while no key comes) until the page has
+  // handed over a key. Once the page has stopped the run, hands over close requests, which end
+  // the game from wherever it waits without saving, as a closed window does.
   std::optional<platform::HostKey> next_key(bool wait) override;
-  // Stores the progress file, then keeps the farewell screen until a key: a page has no end, so
-  // the page starts the game again after it.
+  // Tells the page how the game ended, then keeps the farewell screen until a key: a page has no
+  // end, so the page starts the game again after it.
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override { return num_lock_on_; }
 
-  // Brings the stored progress file into the game's folder before a game starts.
-  void load_progress();
-  // A keydown on the canvas; returns whether the game takes it, so that the page keeps it from
-  // the browser.
+  // Before each game. At the game's first wait for a key, the host sleeps until this tab has the
+  // turn to play, then brings the latest saved game into the game's folder.
+  void start_game();
+  // A keydown on the canvas or the page's own keys; returns whether the game takes it, so that
+  // the page keeps it from the browser.
   bool key_down(const KeyDown& event);
   std::size_t keys_pending() const { return pending_.size(); }
+  // The page stops the game where it stands: the screen stays as it is and the run ends without
+  // saving anything.
+  void end_run() { run_ending_ = true; }
 
  private:
   std::string folder_;
   std::string progress_name_;
   std::deque<platform::HostKey> pending_;
   bool num_lock_on_ = false;
-  // The canvas's 640x480 pixels as RGBA bytes.
-  std::vector<std::uint32_t> rgba_ =
-      std::vector<std::uint32_t>(platform::kScreenWidth * platform::kScreenHeight);
+  bool run_ending_ = false;
+  bool progress_brought_ = false;
+  // The screen's pixels as RGBA bytes: 640x480, or 640x400 for the text screen.
+  std::vector<std::uint32_t> rgba_;
 };
 
 }  // namespace vemla::frontends::web

@@ -1,0 +1,15 @@
+// The page's words for a file the player loads that is not a saved game.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "save/progress_file.hpp"
+
+namespace vemla::frontends::web {
+
+// Why the file is refused, to follow "NAME was not loaded: "; empty for none. size is the file's
+// length in bytes.
+std::string refusal_reason(save::ProgressFileFlaw flaw, std::size_t size);
+
+}  // namespace vemla::frontends::web

@@ -1,0 +1,499 @@
+// The page as an app on every device, in headless Chromium: it fits any window at 4:3 with the
+// window's sharp scaling and never scrolls sideways; a touch screen gets keys that play the same
+// game as a keyboard; the game waits without a timer; the page installs and plays offline; and
+// its live region says what vemla-headless's state says.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import zlib from 'node:zlib';
+
+import {
+  asScript, assertSameFrame, headless, headlessFrame, headlessRun, launchBrowser, openPage,
+  pageFrame, palette, press, saveName, settled, site, siteFiles, startServer, storedBytes,
+} from './support.mjs';
+
+let work;
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(site && headless, 'set VEMLA_SITE and VEMLA_HEADLESS');
+  work = await fs.mkdtemp(path.join(os.tmpdir(), 'vemla-web-app-'));
+  server = await startServer(site);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (work) await fs.rm(work, {recursive: true, force: true});
+});
+
+// Asks again, every 50 ms for up to 10 s, until the answer is as wanted; then returns it (or the
+// last answer, for the assertion that follows to show).
+async function until(ask, wanted) {
+  let answer;
+  for (let i = 0; i < 200; ++i) {
+    answer = await ask();
+    if (wanted(answer)) break;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return answer;
+}
+
+// --- The picture on the page ---------------------------------------------------------------------
+// The canvas the page shows, as RGB bytes, with its place on the page.
+async function shownCanvas(page) {
+  const shown = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) {
+      text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+    return {width: canvas.width, height: canvas.height, rgb: btoa(text)};
+  });
+  return {...shown, rgb: Buffer.from(shown.rgb, 'base64')};
+}
+
+// What the canvas may show of a picture at width x height, worked out here from the rule the
+// desktop window follows: a nearest-neighbour scale to the whole multiples at or above the size
+// shown (never below 1), then a linear scale to it, edges clamped. A browser's linear scale weighs
+// the two pixels it mixes in steps (Skia's are sixteenths), so each shown channel must lie in the
+// range that weights within a sixteenth of the exact ones give; a plain linear scale of the
+// picture, or a nearest-neighbour one, falls outside it along the edges.
+function sharplyScaled(picture, width, height) {
+  const multiple = (scale) => Math.max(1, Math.ceil(scale - 1e-9));
+  const kx = multiple(width / picture.width);
+  const ky = multiple(height / picture.height);
+  const step = 1 / 16;
+  // For each shown column (or row): the two source pixels a linear sample mixes, and the weight
+  // of the second.
+  const taps = (shownSize, sourceSize, k) => Array.from({length: shownSize}, (_, i) => {
+    const scaled = sourceSize * k;
+    const at = Math.min(Math.max((i + 0.5) * scaled / shownSize - 0.5, 0), scaled - 1);
+    const first = Math.floor(at);
+    const second = Math.min(first + 1, scaled - 1);
+    return [Math.floor(first / k), Math.floor(second / k), at - first];
+  });
+  const weights = (w) => [Math.max(0, w - step), Math.min(1, w + step)];
+  const columns = taps(width, picture.width, kx);
+  const rows = taps(height, picture.height, ky);
+  const low = Buffer.alloc(width * height * 3);
+  const high = Buffer.alloc(width * height * 3);
+  const channel = (index, shift) => (palette[index] >> shift) & 0xFF;
+  for (let y = 0; y < height; ++y) {
+    const [r0, r1, fy] = rows[y];
+    for (let x = 0; x < width; ++x) {
+      const [c0, c1, fx] = columns[x];
+      const p = (r, c) => picture.pixels[r * picture.width + c];
+      for (let k = 0; k < 3; ++k) {
+        const shift = 16 - 8 * k;
+        const a = channel(p(r0, c0), shift);
+        const b = channel(p(r0, c1), shift);
+        const c = channel(p(r1, c0), shift);
+        const d = channel(p(r1, c1), shift);
+        let least = 255;
+        let most = 0;
+        for (const wx of weights(fx)) {
+          for (const wy of weights(fy)) {
+            const v = (a * (1 - wx) + b * wx) * (1 - wy) + (c * (1 - wx) + d * wx) * wy;
+            least = Math.min(least, v);
+            most = Math.max(most, v);
+          }
+        }
+        low[(y * width + x) * 3 + k] = Math.max(0, Math.floor(least) - 2);
+        high[(y * width + x) * 3 + k] = Math.min(255, Math.ceil(most) + 2);
+      }
+    }
+  }
+  return {low, high};
+}
+
+// The canvas shows the picture sharply scaled. Returns how many of its pixels are blends.
+async function assertSharplyScaled(page, what) {
+  const picture = await pageFrame(page);
+  const shown = await shownCanvas(page);
+  const {low, high} = sharplyScaled(picture, shown.width, shown.height);
+  let outside = 0;
+  let first = -1;
+  for (let i = 0; i < shown.rgb.length; ++i) {
+    if (shown.rgb[i] >= low[i] && shown.rgb[i] <= high[i]) continue;
+    if (first < 0) first = i;
+    ++outside;
+  }
+  let blended = 0;
+  for (let i = 0; i < shown.rgb.length; i += 3) {
+    const rgb = shown.rgb[i] << 16 | shown.rgb[i + 1] << 8 | shown.rgb[i + 2];
+    if (!palette.includes(rgb)) ++blended;
+  }
+  const pixel = Math.floor(first / 3);
+  assert.equal(outside, 0,
+               `${what}: the ${shown.width}x${shown.height} canvas is not the ` +
+               `${picture.width}x${picture.height} picture sharply scaled in ${outside} channels, ` +
+               `first at (${pixel % shown.width}, ${Math.floor(pixel / shown.width)}) channel ` +
+               `${first % 3}: ${shown.rgb[first]}, not ${low[first]} to ${high[first]}`);
+  return {blended, total: shown.width * shown.height};
+}
+
+// Where the canvas and the page's keys stand, in CSS pixels.
+function layout(page) {
+  return page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
+              height: r.height};
+    };
+    const canvas = document.getElementById('screen');
+    const stage = document.getElementById('stage');
+    const keys = [...document.querySelectorAll('.keys button')].map(box);
+    return {
+      innerWidth, innerHeight, ratio: devicePixelRatio,
+      scrollWidth: Math.max(document.documentElement.scrollWidth, document.body.scrollWidth),
+      canvas: {...box(canvas), pixelWidth: canvas.width, pixelHeight: canvas.height},
+      stage: {width: stage.clientWidth, height: stage.clientHeight},
+      keysShown: keys.filter((k) => k.width > 0).length,
+      keys,
+      left: box(document.getElementById('keys-left')),
+      right: box(document.getElementById('keys-right')),
+    };
+  });
+}
+
+// The button of the page's keys that types a key of the headless notation.
+const keyCodes = {
+  ArrowUp: 'ArrowUp', ArrowDown: 'ArrowDown', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight',
+  Escape: 'Escape', Space: 'Space', '+': 'Equal', '-': 'Minus', '[': 'BracketLeft',
+  ']': 'BracketRight', '\\': 'Backslash',
+};
+const keyButton = (key) => `.keys button[data-code="${keyCodes[key] ?? `Key${key.toUpperCase()}`}"]`;
+
+const viewports = [
+  {what: 'a phone upright', width: 390, height: 844, touch: true, ratio: 3},
+  {what: 'a phone on its side', width: 844, height: 390, touch: true, ratio: 3},
+  {what: 'a small window', width: 600, height: 400},
+  {what: 'a laptop', width: 1366, height: 768},
+  {what: 'a full HD screen', width: 1920, height: 1080},
+];
+
+test('the page fits every window at 4:3, sharply scaled, and a touch screen plays by its keys',
+     async (t) => {
+  for (const viewport of viewports) {
+    await t.test(`${viewport.what}, ${viewport.width}x${viewport.height}`, async () => {
+      const {context, page, errors} = await openPage(browser, server, {
+        fence: true, viewport: {width: viewport.width, height: viewport.height},
+        deviceScaleFactor: viewport.ratio ?? 1, hasTouch: !!viewport.touch,
+        isMobile: !!viewport.touch,
+      });
+      await page.goto(server.origin);
+      await settled(page);
+      const where = await layout(page);
+      const c = where.canvas;
+      assert.ok(where.scrollWidth <= where.innerWidth,
+                `the page is ${where.scrollWidth} px wide in a ${where.innerWidth} px window`);
+      assert.ok(c.left >= 0 && c.top >= 0 && c.right <= where.innerWidth + 0.5 &&
+                c.bottom <= where.innerHeight + 0.5,
+                `the picture (${c.left}, ${c.top})-(${c.right}, ${c.bottom}) is not all in the ` +
+                `${where.innerWidth}x${where.innerHeight} window`);
+      assert.equal(c.pixelWidth * 3, c.pixelHeight * 4, `a ${c.pixelWidth}x${c.pixelHeight} canvas`);
+      assert.ok(Math.abs(c.width * where.ratio - c.pixelWidth) < 1 &&
+                Math.abs(c.height * where.ratio - c.pixelHeight) < 1,
+                `the canvas of ${c.pixelWidth}x${c.pixelHeight} pixels is shown at ` +
+                `${c.width}x${c.height} CSS pixels, ratio ${where.ratio}`);
+      assert.ok(c.pixelWidth > where.stage.width * where.ratio - 5 ||
+                c.pixelHeight > where.stage.height * where.ratio - 4,
+                `the picture, ${c.pixelWidth}x${c.pixelHeight}, leaves room unused in its ` +
+                `${where.stage.width}x${where.stage.height} stage`);
+
+      const scale = c.pixelWidth / 640;
+      const {blended} = await assertSharplyScaled(page, `the title screen at ${scale.toFixed(3)}x`);
+      if (Number.isInteger(scale)) assert.equal(blended, 0, 'a whole scale blends nothing');
+      else assert.ok(blended > 0, `at ${scale}x the block edges blend`);
+
+      if (!viewport.touch) {
+        assert.equal(where.keysShown, 0, 'a mouse and keyboard get no keys on the screen');
+        // The button shows them anywhere, the picture making room, and hides them again.
+        await page.click('#toggle-keys');
+        const withKeys = await layout(page);
+        assert.equal(withKeys.keysShown, 37, 'the Keys button showed no keys');
+        assert.ok(withKeys.scrollWidth <= withKeys.innerWidth, 'the keys made the page scroll');
+        assert.ok(withKeys.canvas.bottom <= withKeys.innerHeight + 0.5 &&
+                  withKeys.canvas.pixelWidth * 3 === withKeys.canvas.pixelHeight * 4,
+                  'the picture lost its 4:3 or went off the window beside the keys');
+        for (const k of withKeys.keys) {
+          assert.ok(k.right <= withKeys.innerWidth + 0.5 && k.bottom <= withKeys.innerHeight + 0.5,
+                    `a key at (${k.left}, ${k.top}) is off the screen`);
+        }
+        await page.click('#toggle-keys');
+        assert.equal((await layout(page)).keysShown, 0, 'the Keys button did not hide the keys');
+        assert.deepEqual(errors, []);
+        await context.close();
+        return;
+      }
+
+      // The keys: all on the screen, none over the picture, big enough for a thumb, under the
+      // picture when upright and beside it when on its side.
+      assert.equal(where.keysShown, 37);
+      for (const k of where.keys) {
+        assert.ok(k.left >= 0 && k.right <= where.innerWidth + 0.5 && k.bottom <= where.innerHeight + 0.5,
+                  `a key at (${k.left}, ${k.top}) is off the screen`);
+        assert.ok(k.width >= 30 && k.height >= 30, `a key of ${k.width}x${k.height}`);
+      }
+      if (viewport.height > viewport.width) {
+        assert.ok(where.left.top >= c.bottom && where.right.top >= c.bottom, 'keys over the picture');
+      } else {
+        assert.ok(where.left.right <= c.left && where.right.left >= c.right,
+                  'the halves of the keys are not beside the picture');
+      }
+
+      // A whole game typed on those keys, against vemla-headless given the same keys.
+      const keys = ['x', 'S', 'ArrowRight', 'e', 'ArrowDown', 'A', 'ArrowLeft', 'T', 'ArrowUp',
+        'Space', 'ArrowRight', '+', '+', '-', '[', 'R', ']', '\\', 'q', 'Escape', 'y'];
+      const folder = path.join(work, `tapped-${viewport.width}x${viewport.height}`);
+      for (let i = 0; i < keys.length; ++i) {
+        await page.tap(keyButton(keys[i]));
+        await settled(page);
+        const typed = keys.slice(0, i + 1);
+        await assertSameFrame(await pageFrame(page), await headlessFrame(typed, folder),
+                              `${viewport.what}: after tapping ${asScript(typed)}`);
+      }
+      assert.deepEqual(await storedBytes(page), await fs.readFile(path.join(folder, saveName)),
+                       'the progress file of the tapped game');
+      await assertSharplyScaled(page, `${viewport.what}: the text screen`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
+test('the Full screen button fills the screen with the page and gives it back', async () => {
+  const {context, page, errors} = await openPage(browser, server, {fence: true});
+  await page.goto(server.origin);
+  await settled(page);
+  const state = () => page.evaluate(() => ({
+    element: document.fullscreenElement?.tagName ?? null,
+    label: document.getElementById('fullscreen').textContent,
+    focused: document.activeElement?.id,
+  }));
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null &&
+      document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true', null,
+                             {timeout: 5000}).catch(() => {});
+  assert.deepEqual(await state(), {element: 'HTML', label: 'Leave full screen', focused: 'screen'});
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement === null &&
+      document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false', null,
+                             {timeout: 5000}).catch(() => {});
+  assert.deepEqual(await state(), {element: null, label: 'Full screen', focused: 'screen'});
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a held arrow key on the screen repeats until it is let go', async () => {
+  const {context, page} = await openPage(browser, server, {
+    fence: true, viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true,
+  });
+  await page.goto(server.origin);
+  await settled(page);
+  await page.tap(keyButton('x'));
+  await settled(page);
+  const shown = () => page.evaluate(() => window.Module.vemlaPage.screensShown());
+  const arrow = await page.locator(keyButton('ArrowRight')).boundingBox();
+  const touch = await context.newCDPSession(page);
+  const point = {x: arrow.x + arrow.width / 2, y: arrow.y + arrow.height / 2};
+  const start = await shown();
+  await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  // The press moves the cursor once; then the repeats move it on.
+  await page.waitForFunction((n) => window.Module.vemlaPage.screensShown() >= n + 5, start,
+                             {timeout: 5000});
+  await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await settled(page);
+  const letGo = await shown();
+  await page.waitForTimeout(300);  // ten repeats' time
+  assert.equal(await shown(), letGo, 'the key went on repeating after it was let go');
+  await context.close();
+});
+
+test('the game waits for a key without a timer, and answers a key within a frame', async () => {
+  // Every timer and frame callback the page asks for is counted.
+  const {context, page} = await openPage(browser, server, {
+    fence: true,
+    initScript: () => {
+      window.wakeUps = {};
+      for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame',
+        'requestIdleCallback']) {
+        const real = window[name];
+        if (!real) continue;
+        window[name] = function(...args) {
+          window.wakeUps[name] = (window.wakeUps[name] || 0) + 1;
+          return real.apply(this, args);
+        };
+      }
+    },
+  });
+  await page.goto(server.origin);
+  await settled(page);
+  await press(page, ['x']);
+  await page.evaluate(() => { window.wakeUps = {}; });
+  await page.waitForTimeout(2000);
+  const wakeUps = await page.evaluate(() => window.wakeUps);
+  assert.deepEqual(wakeUps, {}, `the page asked for timers while it waited 2 s for a key: ` +
+                   JSON.stringify(wakeUps));
+
+  const answered = await page.evaluate(async () => {
+    const before = window.Module.vemlaPage.screensShown();
+    document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown',
+        {key: 'ArrowRight', code: 'ArrowRight', bubbles: true, cancelable: true}));
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    return window.Module.vemlaPage.screensShown() - before;
+  });
+  assert.equal(answered, 1, 'the key was not answered by the next frame');
+  await context.close();
+});
+
+test('the page installs as an app, plays offline after one visit, and a new build replaces the ' +
+     'old copy', async (t) => {
+  const {context, page, errors} = await openPage(browser, server);
+  const game = path.join(work, 'offline');
+  const cached = () => page.evaluate(async () => {
+    const names = await caches.keys();
+    const files = {};
+    for (const name of names) {
+      const keys = await (await caches.open(name)).keys();
+      files[name] = keys.map((request) => new URL(request.url).pathname).sort();
+    }
+    return files;
+  });
+  const everyFile = ['/', ...siteFiles.filter((f) => f !== 'sw.js').map((f) => `/${f}`)].sort();
+
+  await t.test('the manifest names the icons the desktop uses', async () => {
+    await page.goto(server.origin);
+    await settled(page);
+    const manifest = JSON.parse(await (await page.request.get(`${server.origin}manifest.webmanifest`)).text());
+    assert.equal(manifest.start_url, './');
+    assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
+    for (const size of [192, 512]) {
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+      assert.ok(icon, `no ${size}x${size} icon in the manifest`);
+      const drawn = path.join(work, `icon-${size}.png`);
+      execFileSync(headless, ['--icon', drawn, '--icon-size', String(size)]);
+      assert.deepEqual(Buffer.from(await (await page.request.get(server.origin + icon.src)).body()),
+                       await fs.readFile(drawn), `the ${size} icon is not vemla-headless --icon's`);
+    }
+    const cdp = await context.newCDPSession(page);
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    // A test browser's context is a private one, which Chromium never installs from.
+    const errorIds = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+    assert.deepEqual(errorIds, []);
+  });
+
+  await t.test('one visit caches every file of the page', async () => {
+    await press(page, ['x', 'S', 'ArrowRight', 'u', 'Escape', 'y']);
+    await headlessRun(['x', 'S', 'ArrowRight', 'u', 'Escape', 'y'], game);
+    const active = await page.evaluate(() => Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+    ]));
+    assert.ok(active, 'no service worker became active within 10 s');
+    const files = await until(cached, (f) => Object.keys(f).length === 1);
+    assert.deepEqual(Object.values(files), [everyFile]);
+  });
+
+  await t.test('offline, a reload plays and offers the saved game back', async () => {
+    await context.setOffline(true);
+    await page.reload();
+    await settled(page);
+    await assertSameFrame(await pageFrame(page), await headlessFrame([], path.join(work, 'blank')),
+                          'the title screen offline');
+    await press(page, ['x']);
+    await assertSameFrame(await pageFrame(page), await headlessFrame(['x'], game),
+                          'the saved game offered back offline');
+    await press(page, ['c', 'T']);
+    await assertSameFrame(await pageFrame(page), await headlessFrame(['x', 'c', 'T'], game),
+                          'a letter typed offline');
+    await context.setOffline(false);
+  });
+
+  await t.test('the next visit after a new build keeps only the new build\'s copy', async () => {
+    const old = Object.keys(await cached());
+    server.workerBuild = 'feedfacefeedface';
+    await page.reload();
+    await settled(page);
+    const files = await until(cached, (f) => 'vemla-feedfacefeedface' in f &&
+                                             Object.keys(f).length === 1);
+    assert.ok(!(old[0] in files), `the old build's cache ${old[0]} is still there`);
+    assert.deepEqual(files['vemla-feedfacefeedface'], everyFile);
+    server.workerBuild = null;
+  });
+
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the live region says the game's clue and cell, as the headless state has them", async () => {
+  const {context, page, errors} = await openPage(browser, server, {fence: true});
+  await page.goto(server.origin);
+  await settled(page);
+  assert.equal(await page.getAttribute('#speech', 'aria-live'), 'polite');
+  const folder = path.join(work, 'spoken');
+  const typed = [];
+  const steps = [
+    [], ['x'], ['S'], ['ArrowRight', 'ArrowRight'], ['+', '+'], [']'], ['ArrowDown', 'ArrowDown'],
+    ['u'], ['-'], ['Space'], ['ArrowLeft', 'ArrowUp'], ['\\'], ['q'], ['Escape'], ['n'],
+  ];
+  const words = {
+    title: /^The KESTRAVON Crossword, VOL I - 8, April 3, 1995\. Press any key\.$/,
+    save_prompt: /^Want to save\? Y or N\.$/,
+    farewell: /^The KESTRAVON Crossword, .*Your Comments Are Welcome\. Any key plays again\.$/,
+  };
+  for (const keys of steps) {
+    await press(page, keys);
+    typed.push(...keys);
+    const {state} = await headlessRun(typed, folder);
+    const spoken = await page.textContent('#speech');
+    const after = `after ${asScript(typed)}: "${spoken}"`;
+    if (state.waiting_for === 'play' || state.waiting_for === 'solution') {
+      const direction = state.direction === 'across' ? 'Across' : 'Down';
+      const number = state[`${state.direction}_number`];
+      if (state.waiting_for === 'solution') {
+        assert.match(spoken, new RegExp(`^The solution is shown\\. ${number} ${direction}: [A-Z]+\\.`),
+                     after);
+        continue;
+      }
+      const said = spoken.match(/^(\d+) (Across|Down): (.+)\. Row (\d+), column (\d+): (empty|[A-Z])\.$/);
+      assert.ok(said, after);
+      const [, n, d, , row, column, letter] = said;
+      const [x, y] = state.cursor;
+      assert.equal(`${n} ${d}`, `${number} ${direction}`, `the clue ${after}`);
+      assert.equal(Number(column), (x - 21) / 24 + 1, `the column ${after}`);
+      assert.equal(Number(row), Math.round((y - 35) / 24) + 1, `the row ${after}`);
+      const inCell = state.letters[state.current_cell - 1];
+      assert.equal(letter, inCell === '.' ? 'empty' : inCell, `the cell's letter ${after}`);
+    } else {
+      assert.ok(words[state.waiting_for], `no words expected for ${state.waiting_for}`);
+      assert.match(spoken, words[state.waiting_for], after);
+    }
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The page the game needs; the exports' module comes only when the player asks for an export.
+test('the page with its worker, manifest and icons is under 120 KB with gzip', async (t) => {
+  const gzipped = async (file) => zlib.gzipSync(await fs.readFile(path.join(site, file)),
+                                                {level: 9}).length;
+  const exportsModule = ['vemla-exports.js', 'vemla-exports.wasm'];
+  let total = 0;
+  const sizes = [];
+  for (const file of siteFiles.filter((f) => !exportsModule.includes(f))) {
+    const bytes = await gzipped(file);
+    sizes.push(`${file} ${bytes}`);
+    total += bytes;
+  }
+  assert.ok(total < 120 * 1000, `${total} bytes: ${sizes.join(', ')}`);
+  t.diagnostic(`the page: ${total} bytes with gzip -9; the exports' module: ` +
+               `${(await gzipped(exportsModule[0])) + (await gzipped(exportsModule[1]))}`);
+});

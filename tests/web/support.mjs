@@ -1,0 +1,202 @@
+// What the page's tests share: a loopback server for the site, the browser, the headless game's
+// frames, files and state for the same keys, and the page's picture read back as palette indices.
+//
+// VEMLA_SITE: the folder scripts/web-build made; VEMLA_HEADLESS: a native vemla-headless;
+// CHROMIUM: the browser (default: chromium on PATH).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+import {chromium} from 'playwright-core';
+
+export const site = process.env.VEMLA_SITE;
+export const headless = process.env.VEMLA_HEADLESS;
+export const saveName = 'vemla8.sav';
+// The page's files, as the build makes them.
+export const siteFiles = ['index.html', 'vemla.js', 'vemla.wasm', 'vemla-exports.js',
+                          'vemla-exports.wasm', 'manifest.webmanifest',
+                          'icon-192.png', 'icon-512.png', 'sw.js'];
+
+// The standard 16-colour palette, to read the page's picture back as palette indices.
+export const palette = [
+  0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+];
+
+// Playwright's key names and the script notation of vemla-headless for the same keys.
+const scriptNames = {
+  Escape: '{Esc}', Enter: '{Enter}', ArrowUp: '{Up}', ArrowDown: '{Down}', ArrowLeft: '{Left}',
+  ArrowRight: '{Right}', Numpad2: '{Kp2}', Numpad6: '{Kp6}', F1: '{F1}', Space: ' ',
+};
+export const asScript = (keys) => keys.map((k) => scriptNames[k] ?? k).join('');
+
+// --- The server -------------------------------------------------------------------------------
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+};
+
+// A static server for the site folder alone, on loopback. served lists the paths asked for;
+// workerBuild, when set, is put in the service worker's cache name, as a new build would.
+export async function startServer(folder) {
+  const server = {served: [], workerBuild: null};
+  server.http = http.createServer(async (request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    server.served.push(url.pathname);
+    const name = url.pathname === '/' ? 'index.html' : url.pathname.slice(1);
+    if (name.includes('/') || !(path.extname(name) in types)) {
+      response.writeHead(404).end();
+      return;
+    }
+    try {
+      let body = await fs.readFile(path.join(folder, name));
+      if (name === 'sw.js' && server.workerBuild) {
+        body = body.toString('utf8').replace(/const cacheName = 'vemla-([0-9a-f]+)'/,
+                                             `const cacheName = 'vemla-${server.workerBuild}'`);
+      }
+      response.writeHead(200, {'Content-Type': types[path.extname(name)]}).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.http.listen(0, '127.0.0.1', resolve));
+  server.origin = `http://127.0.0.1:${server.http.address().port}/`;
+  server.close = () => new Promise((resolve) => server.http.close(resolve));
+  return server;
+}
+
+// --- The browser ------------------------------------------------------------------------------
+// Debian's Chromium, found on PATH; playwright-core brings no browser of its own.
+export function launchBrowser() {
+  const executablePath = process.env.CHROMIUM ||
+      execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+  return chromium.launch({
+    executablePath,
+    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+  });
+}
+
+// A new browser context (empty storage) and a page in it, its errors collected. With fence, every
+// request is recorded and none leaves loopback (the routing keeps service workers out).
+export async function openPage(browser, server, options = {}) {
+  const {fence = false, initScript = null, ...contextOptions} = options;
+  const context = await browser.newContext({
+    viewport: {width: 1400, height: 1100}, acceptDownloads: true,
+    ...(fence ? {serviceWorkers: 'block'} : {}), ...contextOptions,
+  });
+  const requests = [];
+  if (fence) {
+    await context.route('**/*', (route) => {
+      const url = route.request().url();
+      requests.push(url);
+      return url.startsWith(server.origin) ? route.continue() : route.abort();
+    });
+  }
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  return {context, page, requests, errors};
+}
+
+// Waits until the game waits for a key with none queued, its screen shown.
+export async function settled(page) {
+  await page.waitForFunction(() => window.Module?.vemlaPage?.idle(), null, {timeout: 10000});
+}
+
+// Waits until the page has shown more screens than `since` and then settled: for a game that
+// starts again.
+export async function restarted(page, since) {
+  await page.waitForFunction((n) => window.Module?.vemlaPage?.screensShown() > n &&
+                                    window.Module.vemlaPage.idle(), since, {timeout: 10000});
+}
+
+export const screensShown = (page) => page.evaluate(() => window.Module.vemlaPage.screensShown());
+
+export async function press(page, keys) {
+  for (const key of keys) await page.keyboard.press(key);
+  await settled(page);
+}
+
+// --- Pictures -----------------------------------------------------------------------------------
+// A picture: width, height and palette indices (255 for a colour not in the palette).
+
+// The screen after KEYS in vemla-headless, run in FOLDER (made when missing), with the files it
+// left there and its state.
+export async function headlessRun(keys, folder) {
+  await fs.mkdir(folder, {recursive: true});
+  const frame = path.join(folder, 'frame.pgm');
+  const state = path.join(folder, 'state.json');
+  execFileSync(headless, ['--keys', asScript(keys), '--frame', frame, '--state', state],
+               {cwd: folder});
+  const pgm = await fs.readFile(frame);
+  const header = pgm.toString('latin1', 0, 32).match(/^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/);
+  assert.ok(header, 'vemla-headless wrote no binary PGM');
+  const [, width, height] = header.map(Number);
+  const pixels = new Uint8Array(pgm.subarray(header[0].length, header[0].length + width * height));
+  return {picture: {width, height, pixels}, state: JSON.parse(await fs.readFile(state, 'utf8'))};
+}
+export const headlessFrame = async (keys, folder) => (await headlessRun(keys, folder)).picture;
+
+// The game's own picture in the page (before it is scaled to the page), as palette indices.
+export async function pageFrame(page) {
+  const {width, height, base64} = await page.evaluate((colours) => {
+    const picture = window.Module.vemlaPage.picture();
+    const rgba = picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data;
+    const indices = new Uint8Array(rgba.length / 4);
+    for (let i = 0; i < indices.length; ++i) {
+      const rgb = rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2];
+      const index = colours.indexOf(rgb);
+      indices[i] = index < 0 || rgba[4 * i + 3] !== 255 ? 255 : index;
+    }
+    let text = '';
+    for (const b of indices) text += String.fromCharCode(b);
+    return {width: picture.width, height: picture.height, base64: btoa(text)};
+  }, palette);
+  return {width, height, pixels: new Uint8Array(Buffer.from(base64, 'base64'))};
+}
+
+// Fails with the first differing pixels, and keeps both pictures as PGM files for a look.
+export async function assertSameFrame(found, expected, what) {
+  const stem = what.replace(/[^a-z0-9]+/gi, '-').slice(0, 80);
+  const keep = path.join(os.tmpdir(), 'vemla-web-failure');
+  const pgm = (p) => Buffer.concat([Buffer.from(`P5\n${p.width} ${p.height}\n255\n`),
+    Buffer.from(p.pixels.map((i) => (i === 255 ? 255 : i * 17)))]);
+  const keepBoth = async () => {
+    await fs.mkdir(keep, {recursive: true});
+    await fs.writeFile(path.join(keep, `${stem}-page.pgm`), pgm(found));
+    await fs.writeFile(path.join(keep, `${stem}-expected.pgm`), pgm(expected));
+  };
+  if (found.width !== expected.width || found.height !== expected.height) {
+    await keepBoth();
+    assert.fail(`${what}: the page shows ${found.width}x${found.height}, headless ` +
+                `${expected.width}x${expected.height}; pictures in ${keep}`);
+  }
+  const differences = [];
+  for (let i = 0; i < expected.pixels.length; ++i) {
+    if (found.pixels[i] !== expected.pixels[i]) differences.push(i);
+  }
+  if (differences.length === 0) return;
+  await keepBoth();
+  const w = expected.width;
+  const shown = differences.slice(0, 5).map((i) =>
+    `(${i % w}, ${Math.floor(i / w)}): expected ${expected.pixels[i]}, page ${found.pixels[i]}`);
+  assert.fail(`${what}: ${differences.length} pixels differ, first ${shown.join('; ')}; ` +
+              `pictures in ${keep}`);
+}
+
+// The bytes stored in the page's localStorage under the progress file's name, or null.
+export async function storedBytes(page) {
+  const stored = await page.evaluate((name) => localStorage.getItem(name), saveName);
+  return stored === null ? null : Buffer.from(stored, 'base64');
+}
+
+// The bytes the download link gives.
+export async function downloadedBytes(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  assert.equal(download.suggestedFilename(), saveName);
+  return fs.readFile(await download.path());
+}
