@@ -196,17 +196,6 @@ int open_in_place(const fs::path& path) {
 
 }  // namespace
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-  }
-  return *this;
-}
-
 std::optional<Failure> InputFile::open(const std::filesystem::path& path) {
   close();
   // Non-blocking, so that a pipe under the name cannot hang the open.
@@ -240,25 +229,6 @@ InputFile::Read InputFile::read(std::span<char> buffer) {
 
 void InputFile::close() {
   if (handle_ != kNoHandle) ::close(fd_of(std::exchange(handle_, kNoHandle)));
-}
-
-Replacement::Replacement(Replacement&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      temp_path_(std::move(other.temp_path_)),
-      target_path_(std::move(other.target_path_)),
-      content_(std::move(other.content_)),
-      replacing_(other.replacing_) {}
-
-Replacement& Replacement::operator=(Replacement&& other) noexcept {
-  if (this != &other) {
-    discard();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    temp_path_ = std::move(other.temp_path_);
-    target_path_ = std::move(other.target_path_);
-    content_ = std::move(other.content_);
-    replacing_ = other.replacing_;
-  }
-  return *this;
 }
 
 std::optional<Failure> Replacement::begin(const std::filesystem::path& target) {
@@ -361,21 +331,6 @@ void Replacement::discard() {
   if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
   temp_path_.clear();
   content_.clear();
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      state_(std::exchange(other.state_, State::none)),
-      reason_(std::move(other.reason_)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    state_ = std::exchange(other.state_, State::none);
-    reason_ = std::move(other.reason_);
-  }
-  return *this;
 }
 
 FileLock::State FileLock::acquire(const std::filesystem::path& path) {

@@ -186,17 +186,6 @@ bool is_missing(DWORD error) {
 
 }  // namespace
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-  }
-  return *this;
-}
-
 std::optional<Failure> InputFile::open(const std::filesystem::path& path) {
   close();
   // CreateFileW opens no directory without a special flag, so ask first what the name is.
@@ -233,25 +222,6 @@ InputFile::Read InputFile::read(std::span<char> buffer) {
 
 void InputFile::close() {
   if (handle_ != kNoHandle) ::CloseHandle(handle_of(std::exchange(handle_, kNoHandle)));
-}
-
-Replacement::Replacement(Replacement&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      temp_path_(std::move(other.temp_path_)),
-      target_path_(std::move(other.target_path_)),
-      content_(std::move(other.content_)),
-      replacing_(other.replacing_) {}
-
-Replacement& Replacement::operator=(Replacement&& other) noexcept {
-  if (this != &other) {
-    discard();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    temp_path_ = std::move(other.temp_path_);
-    target_path_ = std::move(other.target_path_);
-    content_ = std::move(other.content_);
-    replacing_ = other.replacing_;
-  }
-  return *this;
 }
 
 // Links are replaced, not written through, here: making one takes rights a player rarely has.
@@ -353,21 +323,6 @@ void Replacement::discard() {
   if (!temp_path_.empty()) ::DeleteFileW(temp_path_.c_str());
   temp_path_.clear();
   content_.clear();
-}
-
-FileLock::FileLock(FileLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      state_(std::exchange(other.state_, State::none)),
-      reason_(std::move(other.reason_)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    state_ = std::exchange(other.state_, State::none);
-    reason_ = std::move(other.reason_);
-  }
-  return *this;
 }
 
 // A named mutex of the folder that holds the file: Windows gives a mutex whose owner died to the
