@@ -11,8 +11,8 @@ import {after, before, test} from 'node:test';
 import zlib from 'node:zlib';
 
 import {
-  asScript, assertSameFrame, headless, headlessFrame, headlessRun, launchBrowser, openPage,
-  pageFrame, palette, press, saveName, settled, site, siteFiles, startServer, storedBytes,
+  asScript, assertSameFrame, closeRig, headless, headlessFrame, headlessRun, openPage, openRig,
+  pageFrame, palette, press, saveName, settled, site, siteFiles, storedBytes,
 } from './support.mjs';
 
 let work;
@@ -20,17 +20,10 @@ let server;
 let browser;
 
 before(async () => {
-  assert.ok(site && headless, 'set VEMLA_SITE and VEMLA_HEADLESS');
-  work = await fs.mkdtemp(path.join(os.tmpdir(), 'vemla-web-app-'));
-  server = await startServer(site);
-  browser = await launchBrowser();
+  ({work, server, browser} = await openRig('vemla-web-app-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (work) await fs.rm(work, {recursive: true, force: true});
-});
+after(() => closeRig({work, server, browser}));
 
 // Asks again, every 50 ms for up to 10 s, until the answer is as wanted; then returns it (or the
 // last answer, for the assertion that follows to show).

@@ -9,9 +9,8 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {
-  asScript, assertSameFrame, downloadedBytes, headlessFrame, headless, launchBrowser, openPage,
-  pageFrame, press, restarted, saveName, screensShown, settled, site, siteFiles, startServer,
-  storedBytes,
+  asScript, assertSameFrame, closeRig, downloadedBytes, headless, headlessFrame, openPage, openRig,
+  pageFrame, press, restarted, saveName, screensShown, settled, siteFiles, storedBytes,
 } from './support.mjs';
 
 let work;
@@ -19,17 +18,10 @@ let server;
 let browser;
 
 before(async () => {
-  assert.ok(site && headless, 'set VEMLA_SITE and VEMLA_HEADLESS');
-  work = await fs.mkdtemp(path.join(os.tmpdir(), 'vemla-web-'));
-  server = await startServer(site);
-  browser = await launchBrowser();
+  ({work, server, browser} = await openRig('vemla-web-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (work) await fs.rm(work, {recursive: true, force: true});
-});
+after(() => closeRig({work, server, browser}));
 
 test('a game in the page, frame for frame, then saved, reloaded and continued', async (t) => {
   const {context, page, requests, errors} = await openPage(browser, server, {fence: true});

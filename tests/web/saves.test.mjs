@@ -9,8 +9,8 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {
-  asScript, assertSameFrame, downloadedBytes, headless, headlessFrame, launchBrowser, openPage,
-  pageFrame, press, restarted, saveName, screensShown, settled, site, startServer, storedBytes,
+  asScript, assertSameFrame, closeRig, downloadedBytes, headless, headlessFrame, openPage, openRig,
+  pageFrame, press, restarted, saveName, screensShown, settled, storedBytes,
 } from './support.mjs';
 
 let work;
@@ -18,17 +18,10 @@ let server;
 let browser;
 
 before(async () => {
-  assert.ok(site && headless, 'set VEMLA_SITE and VEMLA_HEADLESS');
-  work = await fs.mkdtemp(path.join(os.tmpdir(), 'vemla-web-saves-'));
-  server = await startServer(site);
-  browser = await launchBrowser();
+  ({work, server, browser} = await openRig('vemla-web-saves-'));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (work) await fs.rm(work, {recursive: true, force: true});
-});
+after(() => closeRig({work, server, browser}));
 
 // Fills the page's localStorage to the last byte its quota allows.
 function fillStorage(page) {

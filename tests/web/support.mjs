@@ -68,6 +68,20 @@ export async function startServer(folder) {
   return server;
 }
 
+// What a test file works with from its first test to its last: a folder of its own, the site's
+// server and the browser; closeRig takes them down again.
+export async function openRig(prefix) {
+  if (!site || !headless) throw new Error('set VEMLA_SITE and VEMLA_HEADLESS');
+  const work = await fs.mkdtemp(path.join(os.tmpdir(), prefix));
+  return {work, server: await startServer(site), browser: await launchBrowser()};
+}
+
+export async function closeRig({work, server, browser}) {
+  await browser?.close();
+  await server?.close();
+  if (work) await fs.rm(work, {recursive: true, force: true});
+}
+
 // --- The browser ------------------------------------------------------------------------------
 // Debian's Chromium, found on PATH; playwright-core brings no browser of its own.
 export function launchBrowser() {
