@@ -11,8 +11,8 @@
 namespace vemla::screens {
 namespace {
 
-constexpr int kAcrossRow = 24;
-constexpr int kDownRow = 28;
+constexpr int kAcrossRow = kAcrossBoxFrame.first_row + 1;
+constexpr int kDownRow = kDownBoxFrame.first_row + 1;
 constexpr int kNumberColumn = 4;
 constexpr int kTextColumn = 8;
 constexpr int kTextWidth = 32;

@@ -3,6 +3,8 @@
 
 #include "draw/colour_roles.hpp"
 #include "platform/code_page_437.hpp"
+#include "screens/board_view.hpp"
+#include "screens/clue_boxes.hpp"
 #include "screens/screens.hpp"
 
 namespace vemla::screens {
@@ -51,13 +53,16 @@ constexpr auto kDownTop = platform::cp437(u8" ╔══╦═══════�
 constexpr auto kFrameMiddle = platform::cp437(u8" ║  ║                                 ║ ");
 constexpr auto kFrameBottom = platform::cp437(u8" ╚══╩═════════════════════════════════╝ ");
 constexpr std::array<FrameRow, 6> kClueBoxFrames{{
-    {23, kAcrossTop},
-    {24, kFrameMiddle},
-    {25, kFrameBottom},
-    {27, kDownTop},
-    {28, kFrameMiddle},
-    {29, kFrameBottom},
+    {kAcrossBoxFrame.first_row, kAcrossTop},
+    {kAcrossBoxFrame.first_row + 1, kFrameMiddle},
+    {kAcrossBoxFrame.last_row, kFrameBottom},
+    {kDownBoxFrame.first_row, kDownTop},
+    {kDownBoxFrame.first_row + 1, kFrameMiddle},
+    {kDownBoxFrame.last_row, kFrameBottom},
 }};
+// Each row from column 2, a blank on either side of the frame.
+static_assert(kAcrossBoxFrame.first_column == 3 && kAcrossBoxFrame.last_column == 40 &&
+              kDownBoxFrame.first_column == 3 && kDownBoxFrame.last_column == 40);
 static_assert(kAcrossTop.view().size() == 40 && kDownTop.view().size() == 40 &&
               kFrameMiddle.view().size() == 40 && kFrameBottom.view().size() == 40);
 
@@ -106,7 +111,7 @@ void clear_advertisement_panel(platform::Display& display) {
 }
 
 void draw_advertisement_panel(platform::Display& display) {
-  display.draw_box(Point{352, 15}, {630, 328}, draw::kPanelFrameColour);
+  display.draw_box(kPanelFirst, kPanelLast, draw::kPanelFrameColour);
   display.draw_box(Point{353, 16}, {629, 327}, draw::kPanelFrameColour);
   display.fill_region({360, 20}, draw::kAdvertisementColour, draw::kPanelFrameColour);
 

@@ -5,6 +5,7 @@
 #include "draw/colour_roles.hpp"
 #include "draw/interpreter.hpp"
 #include "puzzle/grid.hpp"
+#include "screens/board_view.hpp"
 #include "screens/logo.hpp"
 #include "screens/maker_mark.hpp"
 #include "screens/screens.hpp"
@@ -17,9 +18,8 @@ namespace colour = platform::colour;
 using platform::Point;
 
 // The grid's inner frame line and the step from one grid line to the next, in board units.
-constexpr int kGridLeft = 12;
-constexpr int kGridTop = 16;
-constexpr int kCellPitch = 24;
+constexpr int kGridLeft = kGridLineX + 1;
+constexpr int kGridTop = kGridLineY + 1;
 
 // One seed inside each black square, 3 units in from its cell's outer lines, grid row by row.
 // clang-format off
@@ -94,8 +94,8 @@ void draw_header_band(platform::Display& display) {
 }  // namespace
 
 void draw_empty_board(platform::Display& display) {
-  display.set_view({0, 59}, {639, 479}, draw::kBoardColour);
-  display.set_window(kLogicalOrigin, kLogicalCorner);
+  display.set_view(kBoardViewFirst, kBoardViewLast, draw::kBoardColour);
+  display.set_window(kBoardWindowFirst, kBoardWindowLast);
   display.draw_box(Point{11, 15}, {324, 328}, draw::kGridColour);
   display.draw_box(Point{12, 16}, {323, 327}, draw::kGridColour);
   for (int x = 35; x <= 299; x += kCellPitch) {
