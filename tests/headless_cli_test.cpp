@@ -102,6 +102,7 @@ TEST_F(HeadlessCli, WrongOptionsAndKeysExitTwoWithUsage) {
       {{"--keys", "ab{Foo}c"}, "\"{Foo}\""},
       {{"--keys", "{Up"}, "\"{Up\""},
       {{"--keys", "x", "--keys", "{Kp10}"}, "\"{Kp10}\""},
+      {{"--keys", "x{Click 640,1}"}, "\"{Click 640,1}\""},
       {{"--numlock", "yes"}, "\"yes\""},
       {{"--numlock"}, "--numlock needs a value"},
       {{"--keys-file", "no-such-file.txt"}, "\"no-such-file.txt\""},
@@ -122,7 +123,8 @@ TEST_F(HeadlessCli, HelpNamesEveryOptionAndTheKeyNotation) {
   const Outcome o = run({"--help"});
   EXPECT_EQ(o.status, 0);
   for (const char* word : {"--keys ", "--keys-file", "--numlock", "--frame ", "--png", "--frames",
-                           "--state", "--export-puz", "{NAME}", "KpEnter", "Close", "LBrace"}) {
+                           "--state", "--export-puz", "{NAME}", "KpEnter", "Close", "LBrace",
+                           "{Click X,Y}", "{WheelUp}", "{WheelDown}"}) {
     EXPECT_NE(o.out.find(word), std::string::npos) << "--help does not mention " << word;
   }
 }
@@ -233,6 +235,32 @@ TEST_F(HeadlessCli, FramesFilmEachKeyAskedForAndTheEnd) {
   const std::string lettered = read_file(dir_ / "film/0002.pgm");
   EXPECT_NE(title, puzzle);
   EXPECT_NE(puzzle, lettered);
+}
+
+// The click's keys are typed one by one, each filmed, and the script counts the click as one key.
+TEST_F(HeadlessCli, AClickFilmsTheKeysItStandsFor) {
+  const auto film = [&](const std::string& keys, const std::string& name) {
+    const Outcome o = run({"--keys", keys, "--frames", name, "--state", name + ".json"});
+    EXPECT_EQ(o.status, 0) << keys << ": " << o.err;
+    std::vector<std::string> frames;
+    for (std::size_t k = 0;; ++k) {
+      const std::string number = std::to_string(k);
+      const fs::path frame = dir_ / name / (std::string(4 - number.size(), '0') + number + ".pgm");
+      if (!fs::exists(frame)) break;
+      frames.push_back(read_file(frame));
+    }
+    return std::pair{frames, read_file(dir_ / (name + ".json"))};
+  };
+  // Cell 125 from cell 1: left to cell 8, which wraps in the top row, then up, which wraps in
+  // the column.
+  const auto [clicked, clicked_state] = film("x{Click 260,335}z", "clicked");
+  const auto [typed, typed_state] = film("x{Left}{Up}z", "typed");
+  ASSERT_EQ(clicked.size(), 5U);
+  EXPECT_TRUE(clicked == typed) << "the frames of the click are not those of its keys";
+  EXPECT_EQ(json_field(clicked_state, "current_cell"), "125");
+  EXPECT_EQ(json_field(clicked_state, "letters"), json_field(typed_state, "letters"));
+  EXPECT_EQ(json_field(clicked_state, "keys_used"), "3");
+  EXPECT_EQ(json_field(clicked_state, "keys_total"), "3");
 }
 
 TEST_F(HeadlessCli, StateTellsWhereTheGameStands) {

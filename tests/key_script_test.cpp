@@ -15,7 +15,12 @@ namespace {
 using platform::HostKey;
 using Kind = HostKey::Kind;
 
-std::string describe(const HostKey& key) {
+std::string describe(const Input& input) {
+  if (const auto* pointer = std::get_if<PointerInput>(&input)) {
+    return "{pointer " + std::to_string(static_cast<int>(pointer->kind)) + " at " +
+           std::to_string(pointer->at.x) + "," + std::to_string(pointer->at.y) + "}";
+  }
+  const HostKey key = std::get<HostKey>(input);
   return "{kind " + std::to_string(static_cast<int>(key.kind)) + ", code " +
          std::to_string(key.code) + "}";
 }
@@ -69,7 +74,7 @@ TEST(KeyScript, EveryNameTypesItsKey) {
     const KeyScript script = parse_key_script(text);
     EXPECT_EQ(script.error, "") << text;
     ASSERT_EQ(script.keys.size(), 1U) << text;
-    EXPECT_EQ(script.keys[0], c.key)
+    EXPECT_EQ(script.keys[0], Input(c.key))
         << text << " gave " << describe(script.keys[0]) << ", expected " << describe(c.key);
   }
 }
@@ -77,9 +82,9 @@ TEST(KeyScript, EveryNameTypesItsKey) {
 TEST(KeyScript, OrdinaryBytesTypeThemselvesAmongNamedKeys) {
   const KeyScript script = parse_key_script("a}{Right} \\\x82");
   ASSERT_EQ(script.error, "");
-  const std::vector<HostKey> expected{{Kind::character, 'a'},  {Kind::character, '}'},
-                                      {Kind::extended, 77},    {Kind::character, ' '},
-                                      {Kind::character, '\\'}, {Kind::character, 0x82}};
+  const std::vector<Input> expected{HostKey{Kind::character, 'a'},  HostKey{Kind::character, '}'},
+                                    HostKey{Kind::extended, 77},    HostKey{Kind::character, ' '},
+                                    HostKey{Kind::character, '\\'}, HostKey{Kind::character, 0x82}};
   ASSERT_EQ(script.keys.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(script.keys[i], expected[i]) << "key " << i << " gave " << describe(script.keys[i]);
@@ -92,9 +97,24 @@ TEST(KeyScript, WrongNamesAreQuotedInTheError) {
     const char* quoted;
   };
   const Case cases[] = {
-      {"ab{Foo}c", "\"{Foo}\""}, {"{}", "\"{}\""},       {"{F13}", "\"{F13}\""},
-      {"{Kp10}", "\"{Kp10}\""},  {"{ Up}", "\"{ Up}\""}, {"x{Up", "\"{Up\""},
-      {"{Up x}", "\"{Up x}\""},  {"{", "\"{\""},
+      {"ab{Foo}c", "\"{Foo}\""},
+      {"{}", "\"{}\""},
+      {"{F13}", "\"{F13}\""},
+      {"{Kp10}", "\"{Kp10}\""},
+      {"{ Up}", "\"{ Up}\""},
+      {"x{Up", "\"{Up\""},
+      {"{Up x}", "\"{Up x}\""},
+      {"{", "\"{\""},
+      // A click needs a point of the 640x480 screen, written X,Y.
+      {"{Click 640,0}", "\"{Click 640,0}\""},
+      {"{Click 0,480}", "\"{Click 0,480}\""},
+      {"{Click 5}", "\"{Click 5}\""},
+      {"{Click ,5}", "\"{Click ,5}\""},
+      {"{Click 5,}", "\"{Click 5,}\""},
+      {"{Click -1,5}", "\"{Click -1,5}\""},
+      {"{Click 5, 6}", "\"{Click 5, 6}\""},
+      {"{Click1,2}", "\"{Click1,2}\""},
+      {"{Click 0005,6}", "\"{Click 0005,6}\""},
   };
   for (const Case& c : cases) {
     const KeyScript script = parse_key_script(c.text);
@@ -103,16 +123,31 @@ TEST(KeyScript, WrongNamesAreQuotedInTheError) {
   }
 }
 
+TEST(KeyScript, ThePointerIsWrittenAsAClickOrAWheelNotch) {
+  using Pointer = PointerInput::Kind;
+  const KeyScript script =
+      parse_key_script("{Click 312,140}x{click 0,0}{CLICK 639,479}{WheelUp}{wheeldown}");
+  ASSERT_EQ(script.error, "");
+  const std::vector<Input> expected{
+      PointerInput{Pointer::press, {312, 140}}, HostKey{Kind::character, 'x'},
+      PointerInput{Pointer::press, {0, 0}},     PointerInput{Pointer::press, {639, 479}},
+      PointerInput{Pointer::wheel_up, {}},      PointerInput{Pointer::wheel_down, {}}};
+  ASSERT_EQ(script.keys.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(script.keys[i], expected[i]) << "input " << i << " gave " << describe(script.keys[i]);
+  }
+}
+
 TEST(KeyScript, LineEndsAreSkippedOnlyWhenAsked) {
   const KeyScript wrapped = parse_key_script("x\r\n{Right}\nc\n", true);
   ASSERT_EQ(wrapped.error, "");
-  const std::vector<HostKey> expected{
-      {Kind::character, 'x'}, {Kind::extended, 77}, {Kind::character, 'c'}};
+  const std::vector<Input> expected{HostKey{Kind::character, 'x'}, HostKey{Kind::extended, 77},
+                                    HostKey{Kind::character, 'c'}};
   EXPECT_EQ(wrapped.keys, expected);
 
   const KeyScript typed = parse_key_script("x\n", false);
   ASSERT_EQ(typed.keys.size(), 2U);
-  EXPECT_EQ(typed.keys[1], (HostKey{Kind::character, '\n'}));
+  EXPECT_EQ(typed.keys[1], Input(HostKey{Kind::character, '\n'}));
 
   // A name does not run across a line end of a keys file.
   const KeyScript broken = parse_key_script("{Ri\nght}", true);

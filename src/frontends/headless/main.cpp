@@ -68,6 +68,7 @@ int run_game(const Options& options) {
     }
   }
   app::Game game(pc);
+  host.follow(game);
 
   frontends::headless::RunFacts facts;
   facts.result = game.run();

@@ -6,12 +6,15 @@
 
 namespace vemla::frontends::headless {
 
-ScriptHost::ScriptHost(std::vector<platform::HostKey> keys, bool num_lock,
+ScriptHost::ScriptHost(const std::vector<Input>& keys, bool num_lock,
                        std::optional<std::filesystem::path> frames)
-    : keys_(std::move(keys)), num_lock_(num_lock), frames_(std::move(frames)) {}
+    : keys_total_(keys.size()), num_lock_(num_lock), frames_(std::move(frames)) {
+  for (const Input& key : keys) keys_.push(key);
+}
 
 std::optional<platform::HostKey> ScriptHost::next_key(bool wait) {
-  if (next_ == keys_.size()) {
+  const std::optional<platform::HostKey> key = keys_.next(game_ ? view_of(*game_) : GameView{});
+  if (!key) {
     if (wait) return platform::HostKey::no_more_keys();
     return std::nullopt;
   }
@@ -20,7 +23,7 @@ std::optional<platform::HostKey> ScriptHost::next_key(bool wait) {
     // Without its frame the film would be wrong from here on: stop the run.
     if (!frame_error_.empty()) return platform::HostKey::no_more_keys();
   }
-  return keys_[next_++];
+  return key;
 }
 
 void ScriptHost::ended(const platform::RunResult& result) {

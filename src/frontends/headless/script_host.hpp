@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game.hpp"
+#include "frontends/shared/input_queue.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
 
@@ -16,16 +18,19 @@ class ScriptHost : public platform::Host {
  public:
   // With a frames folder, each key handed over is preceded by a frame of the screen, and the run
   // ends with one more.
-  ScriptHost(std::vector<platform::HostKey> keys, bool num_lock,
+  ScriptHost(const std::vector<Input>& keys, bool num_lock,
              std::optional<std::filesystem::path> frames);
+  // The game the script's pointer inputs are read against; without one they type nothing.
+  void follow(const app::Game& game) { game_ = &game; }
 
   void present(const platform::Display& screen) override { screen_ = &screen; }
   std::optional<platform::HostKey> next_key(bool wait) override;
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override { return num_lock_; }
 
-  std::size_t keys_used() const { return next_; }
-  std::size_t keys_total() const { return keys_.size(); }
+  // Keys of the script: a pointer input counts as one, whatever keys it stood for.
+  std::size_t keys_used() const { return keys_total_ - keys_.inputs_waiting(); }
+  std::size_t keys_total() const { return keys_total_; }
   // How the run ended; nullopt until it has.
   const std::optional<platform::RunResult>& result() const { return result_; }
   // Set when a frame could not be written; the run was stopped there.
@@ -34,8 +39,9 @@ class ScriptHost : public platform::Host {
  private:
   std::string write_frame();
 
-  std::vector<platform::HostKey> keys_;
-  std::size_t next_ = 0;
+  InputQueue keys_;
+  std::size_t keys_total_ = 0;
+  const app::Game* game_ = nullptr;
   bool num_lock_;
   std::optional<std::filesystem::path> frames_;
   std::size_t frames_written_ = 0;

@@ -27,6 +27,38 @@ std::optional<HostKey> find(std::span<const PcKeyName> table, std::string_view n
   return std::nullopt;
 }
 
+// {Click X,Y}: a click at a point of the screen; {WheelUp} and {WheelDown}: a notch of the
+// wheel. Nullopt when NAME is none of them; an error when it is a click at no point.
+struct PointerName {
+  std::optional<PointerInput> pointer;
+  std::string error;
+};
+PointerName pointer_name(std::string_view name) {
+  if (same_name("wheelup", name)) return {PointerInput{PointerInput::Kind::wheel_up, {}}, ""};
+  if (same_name("wheeldown", name)) return {PointerInput{PointerInput::Kind::wheel_down, {}}, ""};
+  if (name.size() < 6 || !same_name("click ", name.substr(0, 6))) return {};
+  const auto number = [](std::string_view digits, int largest) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 3) return std::nullopt;
+    int value = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    return value <= largest ? std::optional<int>(value) : std::nullopt;
+  };
+  const std::string_view point = name.substr(6);
+  const std::size_t comma = point.find(',');
+  const std::optional<int> x =
+      comma == std::string_view::npos ? std::nullopt : number(point.substr(0, comma), 639);
+  const std::optional<int> y = x ? number(point.substr(comma + 1), 479) : std::nullopt;
+  if (!y) {
+    return {std::nullopt, "\"{" + std::string(name) +
+                              "}\" is no point of the screen: {Click X,Y} with X from 0 to 639 and "
+                              "Y from 0 to 479"};
+  }
+  return {PointerInput{PointerInput::Kind::press, {*x, *y}}, ""};
+}
+
 }  // namespace
 
 std::optional<HostKey> named_key(std::string_view name) {
@@ -57,6 +89,15 @@ KeyScript parse_key_script(std::string_view text, bool skip_newlines) {
       return script;
     }
     const std::string_view name = text.substr(i + 1, close - i - 1);
+    if (PointerName pointer = pointer_name(name); pointer.pointer || !pointer.error.empty()) {
+      if (!pointer.pointer) {
+        script.error = std::move(pointer.error);
+        return script;
+      }
+      script.keys.emplace_back(*pointer.pointer);
+      i = close + 1;
+      continue;
+    }
     const std::optional<HostKey> key = named_key(name);
     if (!key) {
       script.error = "unknown key name \"{" + std::string(name) + "}\"";

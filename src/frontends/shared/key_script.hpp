@@ -1,4 +1,5 @@
-// The key notation of scripts: ordinary bytes type themselves, {NAME} types a named key.
+// The key notation of scripts: ordinary bytes type themselves, {NAME} types a named key, and
+// {Click X,Y}, {WheelUp} and {WheelDown} point at the screen as a player's mouse would.
 #pragma once
 
 #include <optional>
@@ -6,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/shared/input_queue.hpp"
 #include "platform/host.hpp"
 
 namespace vemla::frontends {
 
 struct KeyScript {
-  std::vector<platform::HostKey> keys;
+  std::vector<Input> keys;
   std::string error;  // empty when the whole text parsed; else names the offending part
 };
 
