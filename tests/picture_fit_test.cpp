@@ -116,8 +116,10 @@ TEST(FittingWindowSize, IsAsLargeAsFitsWithRoomForTheFrame) {
   }
 }
 
-TEST(FittingWindowSize, NeverBelowTheSmallestWindow) {
+TEST(FittingWindowSize, NeverBelowTheScreensOwnSize) {
+  EXPECT_EQ(kSmallestWindow, (Size{640, 480}));
   EXPECT_EQ(fitting_window_size({200, 150}), kSmallestWindow);
+  EXPECT_EQ(fitting_window_size({700, 500}), kSmallestWindow);
 }
 
 TEST(UsableWindowSize, KeepsARememberedSizeThatStillFits) {
@@ -128,13 +130,69 @@ TEST(UsableWindowSize, KeepsARememberedSizeThatStillFits) {
   // From a larger screen, or too small to play: as large as fits instead.
   EXPECT_EQ(usable_window_size({2000, 1500}, usable), fitting_window_size(usable));
   EXPECT_EQ(usable_window_size({1000, 769}, usable), fitting_window_size(usable));
-  EXPECT_EQ(usable_window_size({319, 600}, usable), fitting_window_size(usable));
-  EXPECT_EQ(usable_window_size({600, 239}, usable), fitting_window_size(usable));
+  EXPECT_EQ(usable_window_size({639, 600}, usable), fitting_window_size(usable));
+  EXPECT_EQ(usable_window_size({800, 479}, usable), fitting_window_size(usable));
+  EXPECT_EQ(usable_window_size({500, 300}, usable), fitting_window_size(usable));
 }
 
 TEST(WindowForScale, IsThatManyScreens) {
   EXPECT_EQ(window_for_scale(1), (Size{640, 480}));
   EXPECT_EQ(window_for_scale(3), (Size{1920, 1440}));
+}
+
+// --integer opens the window at the picture it shows, from the size it would have had.
+TEST(WholeScaleWindow, IsTheLargestWholeMultipleWithin) {
+  EXPECT_EQ(whole_scale_window({972, 729}), (Size{640, 480}));      // 1366x768
+  EXPECT_EQ(whole_scale_window({1368, 1026}), (Size{1280, 960}));   // 1080p
+  EXPECT_EQ(whole_scale_window({2736, 2052}), (Size{2560, 1920}));  // 4K
+  EXPECT_EQ(whole_scale_window({1920, 961}), (Size{1280, 960}));    // the height decides
+  EXPECT_EQ(whole_scale_window({1280, 960}), (Size{1280, 960}));
+  EXPECT_EQ(whole_scale_window({600, 400}), (Size{640, 480}));  // never below 1x
+}
+
+// A pixel of the window on the screen: through the picture's rectangle, the middle of the
+// window's pixel deciding, and nothing on the black beside it.
+TEST(FramePixelAt, FindsTheScreenPixelUnderAWindowPixel) {
+  struct Case {
+    const char* what;
+    Size area;
+    Size frame;
+    FitRules rules;
+    platform::Point at;
+    std::optional<platform::Point> expected;
+  };
+  using P = platform::Point;
+  const Case cases[] = {
+      {"1x, the first pixel", {640, 480}, kScreen, kSharp, {0, 0}, P{0, 0}},
+      {"1x, the last pixel", {640, 480}, kScreen, kSharp, {639, 479}, P{639, 479}},
+      {"2x on 1080p, whole",
+       {1920, 1080},
+       kScreen,
+       kWhole,
+       {320 + 2 * 100 + 1, 60 + 2 * 50},
+       P{100, 50}},
+      {"2x on 1080p, left of the picture", {1920, 1080}, kScreen, kWhole, {319, 500}, std::nullopt},
+      {"2x on 1080p, below it", {1920, 1080}, kScreen, kWhole, {500, 1020}, std::nullopt},
+      {"2x on 1080p, the last pixel", {1920, 1080}, kScreen, kWhole, {1599, 1019}, P{639, 479}},
+      {"1.52x on 1366x768", {972, 729}, kScreen, kSharp, {486, 363}, P{320, 239}},
+      {"1.52x, the far corner", {972, 729}, kScreen, kSharp, {971, 728}, P{639, 479}},
+      {"the text screen stretched: 1.2 rows a line",
+       {640, 480},
+       kText,
+       kSharp,
+       {0, 479},
+       P{0, 399}},
+      {"the text screen stretched, row 6", {640, 480}, kText, kSharp, {10, 6}, P{10, 5}},
+      {"the text screen in a band", {1500, 800}, kText, kSquare, {300, 50}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<platform::Point> found = frame_pixel_at(c.area, c.frame, c.rules, c.at);
+    EXPECT_EQ(found.has_value(), c.expected.has_value()) << c.what;
+    if (found && c.expected) {
+      EXPECT_EQ(found->x, c.expected->x) << c.what;
+      EXPECT_EQ(found->y, c.expected->y) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The window on every player's screen, under virtual X servers of 1366x768, 1920x1080 and
 # 3840x2160: it opens as large as fits at 4:3 and its picture covers at least 85% of the height,
+# and with --integer at the whole-number size of the picture it shows,
 # sharp (every window pixel inside a screen pixel has that pixel's colour); the text screen
 # covers the same rectangle; a window resized to 1500x800 fills its height; Alt+Enter shows the
 # whole picture fullscreen and a second one brings the window back pixel for pixel, without and
-# with a window manager (openbox); and the size and fullscreen are kept between runs.
+# with a window manager (openbox); the size and fullscreen are kept between runs, and no window
+# is smaller than the 640x480 screen, however it was resized.
 # Needs the Debian packages xvfb, xdotool, x11-utils, imagemagick and openbox.
 set -u
 
@@ -63,10 +65,11 @@ toggle_fullscreen_twice() {
   fail "$name: back from fullscreen the window differs in ${found:-?} pixels"
 }
 
-# Each screen: the window's size, and the picture's rectangle when fullscreen.
-for case in 1366x768:972x729:1024x768+171+0 1920x1080:1368x1026:1440x1080+240+0 \
-  3840x2160:2736x2052:2880x2160+480+0; do
-  IFS=: read -r screen expected_window fullscreen_rect <<<"$case"
+# Each screen: the window's size, the picture's rectangle when fullscreen, and the window of
+# --integer.
+for case in 1366x768:972x729:1024x768+171+0:640x480 1920x1080:1368x1026:1440x1080+240+0:1280x960 \
+  3840x2160:2736x2052:2880x2160+480+0:2560x1920; do
+  IFS=: read -r screen expected_window fullscreen_rect integer_window <<<"$case"
   fullscreen_rect="${fullscreen_rect%%+*} at $(echo "${fullscreen_rect#*+}" | tr + ,)"
   start_xvfb "$screen"
   rm -f "$work/game/vemla8.sav" "$work/headless/vemla8.sav" "$settings_file"
@@ -88,6 +91,16 @@ for case in 1366x768:972x729:1024x768+171+0 1920x1080:1368x1026:1440x1080+240+0 
   timeout 10 xdotool key space || fail "xdotool key"
   expect_exit 0 "a key on the farewell screen on $screen"
   [ -e "$settings_file" ] && fail "on $screen the settings were written, with nothing changed"
+
+  rules=(--integer)
+  start_vemla --integer
+  expect_window_size "$integer_window" "--integer on $screen"
+  expect_picture "integer-$screen" ""
+  [ "$(picture_rect_of "integer-$screen")" = "$integer_window at 0,0" ] ||
+    fail "--integer on $screen: the picture is $(picture_rect_of "integer-$screen") in the window"
+  kill -TERM "$vemla_pid"
+  expect_exit 0 "SIGTERM"
+  rules=()
 
   if [ "$screen" = 1366x768 ]; then
     # --square-pixels: the text screen in a band across the 4:3 picture.
@@ -147,6 +160,20 @@ for case in 1366x768:972x729:1024x768+171+0 1920x1080:1368x1026:1440x1080+240+0 
     expect_exit 0 "SIGTERM"
     grep -qx 'width=1500' "$settings_file" || fail "--scale 1 changed vemla.ini: $(cat "$settings_file")"
     # A damaged file: one line on standard error, and the window as if there were none.
+    # Made smaller than the screen by hand (no window manager holds it back): not kept so.
+    start_vemla
+    timeout 10 xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
+    expect_window_size 500x300 "made smaller by hand"
+    kill -TERM "$vemla_pid"
+    expect_exit 0 "SIGTERM"
+    grep -qx 'width=640' "$settings_file" && grep -qx 'height=480' "$settings_file" ||
+      fail "after a resize to 500x300 vemla.ini holds: $(cat "$settings_file")"
+    # A size below the screen's in the file, written by hand: the window as large as fits.
+    printf 'width=500\nheight=300\n' >"$settings_file"
+    start_vemla
+    expect_window_size 1368x1026 "a remembered 500x300"
+    kill -TERM "$vemla_pid"
+    expect_exit 0 "SIGTERM"
     printf 'fullscreen=1\nwidth=huge\nheight=800\n' >"$settings_file"
     start_vemla
     expect_window_size 1368x1026 "a damaged vemla.ini is ignored"
@@ -178,5 +205,14 @@ expect_window_size 1366x768 "--fullscreen under openbox"
 expect_picture managed-fullscreen-start "" root
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM"
+# The window manager keeps the window from being made smaller than the screen.
+rm -f "$settings_file"
+start_vemla
+timeout 10 xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
+timeout 10 xdotool windowsize --sync "$window_id" 700 500 || fail "xdotool windowsize"
+timeout 10 xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
+expect_window_size 640x480 "made smaller under openbox"
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM"
 
-echo "PASS: the window fits 1366x768, 1920x1080 and 3840x2160 sharp at 4:3, the text screen too; resized, fullscreen with and without a window manager, and its settings kept"
+echo "PASS: the window fits 1366x768, 1920x1080 and 3840x2160 sharp at 4:3, the text screen too, and --integer at its whole-number size; resized, never below 640x480, fullscreen with and without a window manager, and its settings kept"

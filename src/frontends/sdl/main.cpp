@@ -1,4 +1,5 @@
 // vemla: the game in a window.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,12 @@ void keep_settings(const std::optional<std::filesystem::path>& path,
   const bool resized = after.windowed != before.windowed;
   if (!toggled && !resized) return;
   if (toggled) settings.fullscreen = after.fullscreen;
-  if (resized) settings.window = after.windowed;
+  // A window made smaller than the screen where no window manager held it back is not kept so.
+  if (resized) {
+    settings.window =
+        frontends::Size{std::max(after.windowed.width, frontends::kSmallestWindow.width),
+                        std::max(after.windowed.height, frontends::kSmallestWindow.height)};
+  }
   if (const std::string error = frontends::write_window_settings(*path, settings); !error.empty()) {
     frontends::sdl::report_error("the window's settings were not kept: " + error);
   }
@@ -120,6 +126,7 @@ int main(int argc, char** argv) {
   const frontends::sdl::WindowState opened = host.state();
 
   app::Game game(pc);
+  host.follow(game);
   const platform::RunResult result = game.run();
   keep_settings(settings_path, settings.settings, opened, host.state());
   return result.ended ? result.exit_status : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <span>
@@ -12,6 +13,7 @@
 #include "frontends/sdl/report.hpp"
 #include "frontends/sdl/window_manager.hpp"
 #include "frontends/shared/cp437.hpp"
+#include "frontends/shared/no_display.hpp"
 #include "frontends/shared/run_messages.hpp"
 
 namespace vemla::frontends::sdl {
@@ -34,17 +36,27 @@ std::string_view environment(const char* name) {
 // The drivers SDL may try, in its own order, when the player names none: those that show a
 // window. Wayland is left out where it cannot be reached (no runtime folder and no absolute
 // socket path), which spares the player its library's complaint on standard error.
-std::string visible_drivers() {
+std::vector<std::string> visible_drivers() {
   const bool wayland_reachable =
       !environment("XDG_RUNTIME_DIR").empty() || environment("WAYLAND_DISPLAY").starts_with('/');
-  std::string list;
+  std::vector<std::string> drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view name = SDL_GetVideoDriver(i);
     if (is_unseen(name) || (name == "wayland" && !wayland_reachable)) continue;
-    if (!list.empty()) list += ',';
-    list += name;
+    drivers.emplace_back(name);
   }
-  return list;
+  return drivers;
+}
+
+// Why none of them showed a window, in the player's words; SDL's own where the system has no
+// display variables to name.
+std::string no_display(const std::vector<std::string>& tried) {
+#ifdef _WIN32
+  (void)tried;
+  return std::string("no display: ") + SDL_GetError();
+#else
+  return no_display_reason(tried, [](const char* name) { return SDL_getenv(name); });
+#endif
 }
 
 std::string sdl_error(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
@@ -116,10 +128,12 @@ WindowHost::~WindowHost() {
 std::string WindowHost::open_video() {
   // Only a driver that shows a window, unless the player asks for another one by name.
   const std::string_view asked = environment("SDL_VIDEODRIVER");
+  const std::vector<std::string> drivers = visible_drivers();
   if (asked.empty()) {
-    const std::string drivers = visible_drivers();
-    if (drivers.empty()) return "no display: SDL has no driver that shows a window";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (drivers.empty()) return no_display(drivers);
+    std::string list;
+    for (const std::string& driver : drivers) list += (list.empty() ? "" : ",") + driver;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
   }
   if (config_.renderer == Renderer::software) {
     // The window's own framebuffer, not a texture of a GPU renderer.
@@ -127,7 +141,11 @@ std::string WindowHost::open_video() {
   }
   // Before SDL opens the display: SDL keeps the handler it finds and puts it back at its end.
   ignore_messages_to_closed_windows();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("no display");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    // A driver the player named has only SDL's words for what went wrong.
+    if (!asked.empty()) return sdl_error("no display (SDL_VIDEODRIVER=" + std::string(asked) + ")");
+    return no_display(drivers);
+  }
   video_ = true;
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string_view driver = current == nullptr ? std::string_view() : current;
@@ -145,9 +163,11 @@ std::string WindowHost::open() {
     usable = {0, 0, kPictureSize.width, kPictureSize.height};
   }
   const Size usable_size{usable.w, usable.h};
-  const Size size = config_.scale        ? window_for_scale(*config_.scale)
-                    : config_.remembered ? usable_window_size(*config_.remembered, usable_size)
-                                         : fitting_window_size(usable_size);
+  Size size = config_.scale        ? window_for_scale(*config_.scale)
+              : config_.remembered ? usable_window_size(*config_.remembered, usable_size)
+                                   : fitting_window_size(usable_size);
+  // Whole scales only: the window the picture fills, with no black band around it.
+  if (config_.fit.whole_scales) size = whole_scale_window(size);
   // In the middle of the usable area; hidden until it is fullscreen, if it starts so.
   const int x = usable.x + std::max(0, (usable.w - size.width) / 2);
   const int y = usable.y + std::max(0, (usable.h - size.height) / 2);
@@ -211,9 +231,8 @@ void WindowHost::ended(const platform::RunResult& result) {
 std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
   for (;;) {
     take_waiting_events();
-    if (!pending_.empty()) {
-      const platform::HostKey key = pending_.front();
-      pending_.pop_front();
+    if (const std::optional<platform::HostKey> key =
+            pending_.next(game_ ? view_of(*game_) : GameView{})) {
       return key;
     }
     // Every key so far is answered: now the picture is worth showing.
@@ -234,14 +253,37 @@ void WindowHost::take_waiting_events() {
 void WindowHost::drop_typed_ahead() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEWHEEL);
   pending_.clear();
+}
+
+void WindowHost::point_at(int x, int y) {
+  if (frame_size_.width == 0) return;  // nothing shown yet
+  // The window's pixels, which a high-density display has more of than the window has points.
+  int points_w = 0;
+  int points_h = 0;
+  SDL_GetWindowSize(window_.get(), &points_w, &points_h);
+  int pixels_w = points_w;
+  int pixels_h = points_h;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_.get(), &pixels_w, &pixels_h);
+  } else if (const SDL_Surface* surface = SDL_GetWindowSurface(window_.get())) {
+    pixels_w = surface->w;
+    pixels_h = surface->h;
+  }
+  if (points_w <= 0 || points_h <= 0) return;
+  const platform::Point pixel{x * pixels_w / points_w, y * pixels_h / points_h};
+  if (const std::optional<platform::Point> on_screen =
+          frame_pixel_at({pixels_w, pixels_h}, frame_size_, config_.fit, pixel)) {
+    pending_.push(PointerInput{PointerInput::Kind::press, *on_screen});
+  }
 }
 
 void WindowHost::handle(const SDL_Event& event) {
   using Kind = platform::HostKey::Kind;
   switch (event.type) {
     case SDL_QUIT:  // the window's close button, SIGINT and SIGTERM
-      pending_.push_back({Kind::close, 0});
+      pending_.push(platform::HostKey{Kind::close, 0});
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) reshow_ = true;
@@ -263,7 +305,7 @@ void WindowHost::handle(const SDL_Event& event) {
         break;
       }
       if (const std::optional<platform::HostKey> host_key = translate_key_press(key.scancode)) {
-        pending_.push_back(*host_key);
+        pending_.push(*host_key);
         after_keypad_press_ = host_key->kind == Kind::keypad;
       }
       break;
@@ -272,7 +314,19 @@ void WindowHost::handle(const SDL_Event& event) {
       const std::string_view text(event.text.text);
       // The host's Num Lock made this text; the emulated Num Lock has already decided the key.
       if (std::exchange(after_keypad_press_, false) && is_keypad_text(text)) break;
-      for (const std::uint8_t c : cp437_from_utf8(text)) pending_.push_back({Kind::character, c});
+      for (const std::uint8_t c : cp437_from_utf8(text))
+        pending_.push(platform::HostKey{Kind::character, c});
+      break;
+    }
+    // A touch comes as the mouse's left button too, SDL's own translation.
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) point_at(event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      const int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      const auto kind = notches > 0 ? PointerInput::Kind::wheel_up : PointerInput::Kind::wheel_down;
+      for (int n = 0; n < std::abs(notches); ++n) pending_.push(PointerInput{kind, {}});
       break;
     }
     default:

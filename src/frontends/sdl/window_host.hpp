@@ -5,13 +5,14 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/game.hpp"
+#include "frontends/shared/input_queue.hpp"
 #include "frontends/shared/picture_fit.hpp"
 #include "frontends/shared/sharp_scaler.hpp"
 #include "frontends/shared/window_options.hpp"
@@ -43,6 +44,8 @@ class WindowHost : public platform::Host {
 
   // Opens the window; returns "" or what went wrong.
   std::string open();
+  // The game that the pointer's clicks are read against; without one they type nothing.
+  void follow(const app::Game& game) { game_ = &game; }
   // Tells the player something beyond the game's pictures: a line on standard error and a box
   // over the window (or alone, before the window is open), which waits for its OK.
   void tell(const std::string& line);
@@ -72,6 +75,8 @@ class WindowHost : public platform::Host {
   // Takes every event that is waiting, without waiting for more.
   void take_waiting_events();
   void handle(const SDL_Event& event);
+  // A click or a tap at a point of the window, on the screen it shows.
+  void point_at(int x, int y);
   // Brings the window up to date: scales the screen again when it or the window's size changed,
   // and shows the window's pixels again when they were covered.
   void show();
@@ -108,8 +113,9 @@ class WindowHost : public platform::Host {
   bool fullscreen_by_hand_ = false;  // no window manager does it: the window covers the screen
   SDL_Rect windowed_{};              // where the window goes back to out of fullscreen
 
-  std::deque<platform::HostKey> pending_;
+  InputQueue pending_;
   bool after_keypad_press_ = false;
+  const app::Game* game_ = nullptr;
 };
 
 }  // namespace vemla::frontends::sdl

@@ -37,6 +37,23 @@ Rect picture_rect(Size area, Size frame, FitRules rules) {
   return square_pixel_band(picture, frame);
 }
 
+std::optional<platform::Point> frame_pixel_at(Size area, Size frame, FitRules rules,
+                                              platform::Point area_pixel) {
+  const Rect rect = picture_rect(area, frame, rules);
+  const int x = area_pixel.x - rect.x;
+  const int y = area_pixel.y - rect.y;
+  if (x < 0 || y < 0 || x >= rect.width || y >= rect.height) return std::nullopt;
+  // The frame pixel under the middle of the area's pixel.
+  return platform::Point{(2 * x + 1) * frame.width / (2 * rect.width),
+                         (2 * y + 1) * frame.height / (2 * rect.height)};
+}
+
+Size whole_scale_window(Size within) {
+  const int scale =
+      std::max(1, std::min(within.width / kPictureSize.width, within.height / kPictureSize.height));
+  return window_for_scale(scale);
+}
+
 Size fitting_window_size(Size usable) {
   // A twentieth of the height, at least 32 pixels, for a title bar; a little less across for the
   // borders. The height is a multiple of 3, so the window is exactly 4:3.

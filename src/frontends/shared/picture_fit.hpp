@@ -2,6 +2,10 @@
 // window's own size, for every front end that shows the picture scaled.
 #pragma once
 
+#include <optional>
+
+#include "platform/point.hpp"
+
 namespace vemla::frontends {
 
 struct Size {
@@ -36,6 +40,11 @@ struct FitRules {
 // multiple that fits; an area smaller than the screen itself gets the 4:3 fit all the same.
 Rect picture_rect(Size area, Size frame, FitRules rules);
 
+// The frame's pixel shown at a pixel of the area, as picture_rect lays the frame out; none on
+// the black around the picture.
+std::optional<platform::Point> frame_pixel_at(Size area, Size frame, FitRules rules,
+                                              platform::Point area_pixel);
+
 // The window's size when nothing else says: the largest 4:3 that fits the usable desktop area
 // with room left for the window's frame (a title bar and borders, which the size excludes).
 Size fitting_window_size(Size usable);
@@ -47,7 +56,11 @@ Size usable_window_size(Size wanted, Size usable);
 // A window of n times the screen's size (--scale N).
 constexpr Size window_for_scale(int n) { return {kPictureSize.width * n, kPictureSize.height * n}; }
 
-// The smallest window worth showing: half the screen's size.
-inline constexpr Size kSmallestWindow{kPictureSize.width / 2, kPictureSize.height / 2};
+// The largest whole multiple of the screen's size within a window size, at least one: the window
+// that --integer opens, which it fills.
+Size whole_scale_window(Size within);
+
+// The smallest window: below the screen's own size its text and letters are no longer readable.
+inline constexpr Size kSmallestWindow = kPictureSize;
 
 }  // namespace vemla::frontends
