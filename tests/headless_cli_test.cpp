@@ -16,6 +16,7 @@
 
 #include "platform/os_file.hpp"
 #include "puzzle/board.hpp"
+#include "support/solved_grid.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -325,6 +326,21 @@ TEST_F(HeadlessCli, StateLettersShowEveryLetter) {
   std::string expected(125, '.');
   for (std::size_t k = 0; k < alphabet.size(); ++k) expected[k * 4] = alphabet[k];
   EXPECT_EQ(json_field(state_after("xC"), "letters"), "\"" + expected + "\"");
+}
+
+// The state has "solved": true once every cell holds the solution's letter, and no such field
+// before.
+TEST_F(HeadlessCli, StateSaysWhenTheGridIsSolved) {
+  struct Case {
+    const char* keys;
+    bool solved;
+  };
+  for (const Case& c : {Case{"xC", false}, Case{"xCH", true}, Case{"xCG", false},
+                        Case{"xCH{Esc}", true}, Case{"xCH ", false}}) {
+    std::ofstream(dir_ / kSaveName, std::ios::binary) << vemla::testing::all_but_the_last();
+    const std::string json = state_after(c.keys);
+    EXPECT_EQ(json_field(json, "solved"), c.solved ? "true" : "<no field solved>") << c.keys;
+  }
 }
 
 TEST_F(HeadlessCli, QuittingWithYesSavesInTheCurrentDirectory) {

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "frontends/shared/solved.hpp"
+
 namespace vemla::frontends::headless {
 
 namespace {
@@ -40,6 +42,8 @@ std::string state_json(const app::Game& game, const RunFacts& facts) {
   field(out, "cursor",
         "[" + std::to_string(board.cursor.x) + ", " + std::to_string(board.cursor.y) + "]");
   field(out, "letters", json_string(letters));
+  // Only a solved grid has the field, so that the states recorded before it stay as they were.
+  if (grid_solved(board)) field(out, "solved", "true");
   field(out, "direction",
         json_string(clues.direction == puzzle::Direction::across ? "across" : "down"));
   field(out, "across_index", std::to_string(clues.across_index));

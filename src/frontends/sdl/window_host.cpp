@@ -15,6 +15,7 @@
 #include "frontends/shared/cp437.hpp"
 #include "frontends/shared/no_display.hpp"
 #include "frontends/shared/run_messages.hpp"
+#include "frontends/shared/solved.hpp"
 
 namespace vemla::frontends::sdl {
 
@@ -334,7 +335,15 @@ void WindowHost::handle(const SDL_Event& event) {
   }
 }
 
+void WindowHost::title_solved() {
+  const bool solved = game_ != nullptr && grid_solved(game_->board());
+  if (solved == titled_solved_ || !window_) return;
+  titled_solved_ = solved;
+  SDL_SetWindowTitle(window_.get(), solved ? "Vemla - solved" : "Vemla");
+}
+
 void WindowHost::show() {
+  title_solved();
   if (screen_ == nullptr) return;  // nothing to show before the first picture
   if (screen_changed_) {
     std::vector<std::uint8_t> frame = screen_->frame();

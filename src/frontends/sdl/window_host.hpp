@@ -87,6 +87,8 @@ class WindowHost : public platform::Host {
   bool draw_into_texture();
   void draw_frame(const PixelBuffer& target, std::uint32_t pixel_format);
   void set_fullscreen(bool on);
+  // The window's title says when the grid is solved: a word outside the picture.
+  void title_solved();
 
   WindowConfig config_;
   bool video_ = false;
@@ -116,6 +118,7 @@ class WindowHost : public platform::Host {
   InputQueue pending_;
   bool after_keypad_press_ = false;
   const app::Game* game_ = nullptr;
+  bool titled_solved_ = false;
 };
 
 }  // namespace vemla::frontends::sdl

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game.hpp"
+#include "frontends/shared/solved.hpp"
 #include "frontends/web/loaded_file.hpp"
 #include "frontends/web/page_host.hpp"
 #include "frontends/web/spoken.hpp"
@@ -57,6 +58,10 @@ EMSCRIPTEN_KEEPALIVE void vemla_end_run() { page_host().end_run(); }
 EMSCRIPTEN_KEEPALIVE const char* vemla_describe() {
   spoken = current_game ? frontends::web::spoken_state(*current_game) : std::string();
   return spoken.c_str();
+}
+// Every cell holds the solution's letter: the page's status line says so.
+EMSCRIPTEN_KEEPALIVE int vemla_solved() {
+  return current_game != nullptr && frontends::grid_solved(current_game->board()) ? 1 : 0;
 }
 // A loaded file of size bytes: the page copies as many of its first bytes as the room says into
 // the buffer, then asks why it is not a saved game ("" when it is one).

@@ -36,7 +36,9 @@ vemla.page = (() => {
     },
     setWaiting(value) {
       waiting = value;
-      if (value) vemla.app.speak(UTF8ToString(Module._vemla_describe()));
+      if (!value) return;
+      vemla.app.speak(UTF8ToString(Module._vemla_describe()));
+      vemla.app.showSolved(Module._vemla_solved() !== 0);
     },
     keyWanted: () => new Promise((resolve) => { wakeGame = resolve; }),
     gameEnded(failure) {

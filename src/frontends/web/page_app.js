@@ -4,6 +4,7 @@ vemla.app = (() => {
   const canvas = document.getElementById('screen');
   const fullscreen = document.getElementById('fullscreen');
   const speech = document.getElementById('speech');
+  const status = document.getElementById('status');
 
   // The game keeps the focus when a link or button under it is pressed: one that took it would
   // show the page's hint, which moves the links under the pointer between press and release, so
@@ -31,6 +32,13 @@ vemla.app = (() => {
     if (speech.textContent !== text) speech.textContent = text;
   }
 
+  // --- The status line --------------------------------------------------------------------------
+  // A word outside the picture when every cell holds its letter; the live region says it too.
+  function showSolved(solved) {
+    const text = solved ? 'Solved: every cell holds its letter.' : '';
+    if (status.textContent !== text) status.textContent = text;
+  }
+
   // --- Offline ----------------------------------------------------------------------------------
   // Registered once the game is up, so that it never slows the start. A new build's worker
   // installs its own cache beside the old one while this page runs; this page has all its files
@@ -52,5 +60,5 @@ vemla.app = (() => {
     }).catch(() => {});  // no offline copy; the page plays on
   }
 
-  return {speak, keepOffline};
+  return {speak, showSolved, keepOffline};
 })();

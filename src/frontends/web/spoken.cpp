@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "frontends/shared/solved.hpp"
 #include "puzzle/cell_place.hpp"
 #include "puzzle/clues.hpp"
 #include "puzzle/grid.hpp"
@@ -84,7 +85,8 @@ std::string spoken_state(const app::Game& game) {
     case WaitingFor::title:
       return "The KESTRAVON Crossword, VOL I - 8, April 3, 1995. Press any key.";
     case WaitingFor::play:
-      return puzzle_state(game);
+      return (grid_solved(game.board()) ? "Solved: every cell holds its letter. " : "") +
+             puzzle_state(game);
     case WaitingFor::solution: {
       const Clue clue = current_clue(game.clues());
       return "The solution is shown. " + clue_heading(clue) + ": " + answer(clue) +
