@@ -142,6 +142,24 @@ TEST_F(GameFlow, AnswerNWritesNothingAndLeavesAnOldFile) {
   EXPECT_FALSE(fs::exists(dir / kSaveName));
 }
 
+// Ctrl+P (code 16 from the PC's keyboard) and F1 are the window's own keys: in play and at the
+// questions the game does nothing with them, so the window loses the game nothing by keeping
+// them. (On the title, the solution and the Not Saved box any key would do; there the window
+// keeps them too.)
+TEST_F(GameFlow, TheWindowsOwnKeysAreKeysTheGameIgnores) {
+  put_file(std::string("SEAT") + std::string(121, '\xFF') + "\r\n2\r\n");
+  for (const char* before : {"x", "xc", "xcq", "xcq\x1b"}) {
+    GameRun without(dir);
+    without.type(before).play();
+    GameRun with(dir);
+    with.type(before).type("\x10").arrow(platform::scan::kF1).type("\x10").play();
+    EXPECT_EQ(with.game.waiting_for(), without.game.waiting_for()) << before;
+    EXPECT_EQ(with.pc.display.frame(), without.pc.display.frame()) << before;
+    EXPECT_EQ(with.letters(), without.letters()) << before;
+    EXPECT_EQ(with.game.board().current_cell, without.game.board().current_cell) << before;
+  }
+}
+
 TEST_F(GameFlow, PromptsIgnoreEveryOtherKey) {
   GameRun run(dir);
   run.type("x\x1b").type("\x1b\rq1 ").arrow(platform::scan::kUp).arrow(platform::scan::kF1);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,13 @@ Ending after(const std::string& progress, std::string_view keys) {
   app::Game game(pc);
   game.run();
   return {grid_solved(game.board()), web::spoken_state(game)};
+}
+
+// The saved game that the window's and the page's tests solve with "C", then "H".
+TEST(Solved, TheFixtureIsOneLetterShort) {
+  std::ifstream in(VEMLA_SOURCE_DIR "/tests/support/one_letter_short.sav", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes, all_but_the_last());
 }
 
 TEST(Solved, TheLastRightLetterSolvesTheGridAndAWrongOneDoesNot) {

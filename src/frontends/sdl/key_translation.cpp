@@ -78,4 +78,13 @@ bool is_fullscreen_toggle(const SDL_Keysym& key) {
          (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER);
 }
 
+bool is_print_key(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_P && (key.mod & KMOD_CTRL) != 0 &&
+         (key.mod & (KMOD_ALT | KMOD_GUI)) == 0;
+}
+
+bool is_window_help_key(const SDL_Keysym& key) {
+  return key.scancode == SDL_SCANCODE_F1 && (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+}
+
 }  // namespace vemla::frontends::sdl

@@ -20,5 +20,10 @@ bool is_keypad_text(std::string_view text);
 
 // Alt+Enter: the window's fullscreen toggle.
 bool is_fullscreen_toggle(const SDL_Keysym& key);
+// Ctrl+P: the puzzle printed to a PDF. (The PC's keyboard gives the game code 16 for it, which
+// the game ignores.)
+bool is_print_key(const SDL_Keysym& key);
+// F1: the window's own keys, in a box.
+bool is_window_help_key(const SDL_Keysym& key);
 
 }  // namespace vemla::frontends::sdl

@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
   }
 
   frontends::sdl::WindowConfig config;
+  // Named in full to the player, who did not choose "." by that name.
+  config.folder = std::filesystem::absolute(save_dir, error).lexically_normal();
+  if (error) config.folder = save_dir;
   config.fit = {options.whole_scales, options.square_pixels};
   // SDL's own hint for a render driver asks for a renderer too.
   const char* render_driver = std::getenv("SDL_RENDER_DRIVER");

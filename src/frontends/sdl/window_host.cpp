@@ -4,18 +4,22 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "frontends/sdl/key_translation.hpp"
+#include "frontends/sdl/print_letters.hpp"
 #include "frontends/sdl/report.hpp"
+#include "frontends/sdl/viewer.hpp"
 #include "frontends/sdl/window_manager.hpp"
 #include "frontends/shared/cp437.hpp"
 #include "frontends/shared/no_display.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/solved.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace vemla::frontends::sdl {
 
@@ -236,6 +240,10 @@ std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
             pending_.next(game_ ? view_of(*game_) : GameView{})) {
       return key;
     }
+    if (window_action_ != WindowAction::none) {
+      do_window_action();
+      continue;
+    }
     // Every key so far is answered: now the picture is worth showing.
     show();
     if (!wait) return std::nullopt;
@@ -305,6 +313,12 @@ void WindowHost::handle(const SDL_Event& event) {
         if (event.key.repeat == 0) set_fullscreen(!fullscreen_);
         break;
       }
+      if (is_print_key(key) || is_window_help_key(key)) {
+        if (event.key.repeat == 0) {
+          window_action_ = is_print_key(key) ? WindowAction::print : WindowAction::show_keys;
+        }
+        break;
+      }
       if (const std::optional<platform::HostKey> host_key = translate_key_press(key.scancode)) {
         pending_.push(*host_key);
         after_keypad_press_ = host_key->kind == Kind::keypad;
@@ -333,6 +347,51 @@ void WindowHost::handle(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+void WindowHost::do_window_action() {
+  const WindowAction action = std::exchange(window_action_, WindowAction::none);
+  // The picture as the game left it, under the box.
+  show();
+  if (action == WindowAction::print) print_puzzle();
+  if (action == WindowAction::show_keys) show_window_keys();
+}
+
+void WindowHost::print_puzzle() {
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_PAPER", "LANG"}) {
+    locale = SDL_getenv(name);
+    if (locale != nullptr && *locale != '\0') break;
+  }
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);  // one thread: the shared result is safe here
+  const Printed printed = print_letters(
+      game_ != nullptr ? game_->board() : puzzle::Board{}, config_.folder,
+      paper_for_locale(locale != nullptr ? locale : ""), local != nullptr ? *local : std::tm{});
+  if (!printed.error.empty()) {
+    tell(printed.error);
+    return;
+  }
+  const std::string where = platform::utf8_string(printed.file);
+  std::cerr << "vemla: the puzzle is printed to " << where << '\n';
+  if (const std::string problem = open_with_desktop(printed.file); !problem.empty()) {
+    tell("The puzzle is printed to " + where + " (it was not opened: " + problem + ").");
+  }
+}
+
+void WindowHost::show_window_keys() {
+  const std::string text =
+      "The window's own keys:\n"
+      "  Alt+Enter: full screen, and back\n"
+      "  Ctrl+P: the puzzle with your letters, printed on one page as a PDF in " +
+      platform::utf8_string(config_.folder) +
+      "\n  F1: this box\n\n"
+      "The mouse (or a finger):\n"
+      "  a cell: the cursor goes there; the cursor's cell: Across or Down\n"
+      "  a clue box: its direction is current; the wheel: the next or previous clue\n"
+      "  Y or N, C or R on a question: that answer; the title or a Press Any Key box: a key";
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vemla", text.c_str(), window_.get());
+  drop_typed_ahead();
 }
 
 void WindowHost::title_solved() {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 namespace vemla::frontends::sdl {
 
 struct WindowConfig {
+  std::filesystem::path folder = ".";  // the game's folder, where Ctrl+P puts its PDF
   FitRules fit;
   Renderer renderer = Renderer::software;
   bool fullscreen = false;
@@ -89,6 +91,10 @@ class WindowHost : public platform::Host {
   void set_fullscreen(bool on);
   // The window's title says when the grid is solved: a word outside the picture.
   void title_solved();
+  // The window's own keys, done once the game has had the keys typed before them.
+  void do_window_action();
+  void print_puzzle();
+  void show_window_keys();
 
   WindowConfig config_;
   bool video_ = false;
@@ -119,6 +125,8 @@ class WindowHost : public platform::Host {
   bool after_keypad_press_ = false;
   const app::Game* game_ = nullptr;
   bool titled_solved_ = false;
+  enum class WindowAction : std::uint8_t { none, print, show_keys };
+  WindowAction window_action_ = WindowAction::none;
 };
 
 }  // namespace vemla::frontends::sdl

@@ -9,4 +9,8 @@ namespace vemla::frontends {
 // std::fopen with a path of any characters: mode is "rb" or "wb"; null with errno set on failure.
 std::FILE* open_c_file(const std::filesystem::path& path, const char* mode);
 
+// A new file for writing ("wb"), made only where nothing has the name yet, not even a link: null
+// with errno EEXIST when something has it, so that nothing is ever written over.
+std::FILE* create_c_file(const std::filesystem::path& path);
+
 }  // namespace vemla::frontends

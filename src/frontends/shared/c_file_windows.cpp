@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
 #include <string>
 
 #include "frontends/shared/c_file.hpp"
@@ -8,6 +12,15 @@ namespace vemla::frontends {
 std::FILE* open_c_file(const std::filesystem::path& path, const char* mode) {
   const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
   return ::_wfopen(path.c_str(), wide_mode.c_str());
+}
+
+std::FILE* create_c_file(const std::filesystem::path& path) {
+  const int fd =
+      ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::_fdopen(fd, "wb");
+  if (file == nullptr) ::_close(fd);
+  return file;
 }
 
 }  // namespace vemla::frontends
