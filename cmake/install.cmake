@@ -92,4 +92,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps reads the libraries the programs link: SDL2 for the window, libpng for both.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's Ctrl+P hands its PDF to the desktop through xdg-open; without it the window says
+# where the PDF went.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 include(CPack)

@@ -2,7 +2,7 @@
 # The Debian package: CPack builds it from this build, lintian finds nothing wrong with it, its
 # files are laid out and compressed as Debian's are, dpkg -x unpacks it into a scratch root, and
 # what it installed runs from there: the headless game plays and saves, the man page renders, the
-# icons are the logo at their sizes, and the menu entry starts the game in its data folder.
+# icons are the logo at their sizes, and the menu entry starts the game beside its launcher.
 # Needs cpack, dpkg-dev, lintian, man-db, imagemagick, desktop-file-utils and libglib2.0-bin (gio).
 set -u
 
@@ -183,7 +183,7 @@ for size in 48 64 128 256; do
   fi
 done
 
-# --- The menu entry starts the game in the data folder ------------------------------------------
+# --- The menu entry starts the game -----------------------------------------------------------
 entry=$usr/share/applications/vemla.desktop
 if [ -n "$window" ] && [ -f "$entry" ]; then
   desktop-file-validate "$entry" >"$work/validate.txt" 2>&1 ||
@@ -195,60 +195,24 @@ if [ -n "$window" ] && [ -f "$entry" ]; then
     fail "the menu entry's TryExec is not /usr/games/vemla-launcher"
   grep -qx 'Exec=/usr/games/vemla-launcher' "$entry" ||
     fail "the menu entry's Exec is not /usr/games/vemla-launcher"
-  # A stand-in vemla beside a copy of the installed launcher notes where it was started and what
-  # it was told; gio reads the entry, pointed at that copy, as a desktop does.
-  mkdir -p "$work/fake-games" "$work/home" "$work/elsewhere"
+  # A stand-in vemla beside a copy of the installed launcher notes that it was started, and with
+  # what; gio reads the entry, pointed at that copy, as a desktop does. The game chooses its
+  # folder itself, wherever it is started.
+  mkdir -p "$work/fake-games" "$work/elsewhere"
   cp "$usr/games/vemla-launcher" "$work/fake-games/vemla-launcher"
-  printf '#!/bin/sh\npwd >"%s/started-in"\nprintf %%s "$VEMLA_LAUNCH_PROBLEM" >"%s/told"\n' \
-    "$work" "$work" >"$work/fake-games/vemla"
+  printf '#!/bin/sh\necho "$# $*" >"%s/started-with"\n' "$work" >"$work/fake-games/vemla"
   chmod +x "$work/fake-games/vemla"
   sed "s|/usr/games/vemla-launcher|$work/fake-games/vemla-launcher|g" "$entry" >"$work/vemla.desktop"
-  entry=$work/vemla.desktop
-  launch() {  # $@: env arguments for the entry (NAME=VALUE, -u NAME); prints the folder and what
-    # the game was told, "folder|told"
-    rm -f "$work/started-in" "$work/told"
-    (cd "$work/elsewhere" && env -u XDG_DATA_HOME -u VEMLA_LAUNCH_PROBLEM HOME="$work/home" \
-      env "$@" gio launch "$entry" 2>"$work/launch.err")
-    for _ in $(seq 50); do
-      [ -e "$work/told" ] && break
-      sleep 0.1
-    done
-    printf '%s|%s' "$(cat "$work/started-in" 2>/dev/null)" "$(cat "$work/told" 2>/dev/null)"
-  }
-  # Each case: the folder the game must start in, or "told:TEXT" for a game that must be told a
-  # problem holding TEXT instead; then the entry's environment.
-  expect_launch() {
-    local want=$1 found
-    shift
-    found=$(launch "$@")
-    if [[ "$want" == told:* ]]; then
-      [[ "${found#*|}" == *"${want#told:}"* ]] ||
-        fail "with $* the game was not told '${want#told:}' (started in '${found%%|*}', told '${found#*|}')"
-    else
-      [ "$found" = "$want|" ] ||
-        fail "with $* the menu entry started the game in '${found%%|*}' (told '${found#*|}'), not '$want'"
-    fi
-  }
-  expect_launch "$work/home/.local/share/vemla" HOME="$work/home"
-  expect_launch "$work/data home/vemla" XDG_DATA_HOME="$work/data home"
-  # A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say; so is one that
-  # looks like an option.
-  expect_launch "$work/home/.local/share/vemla" XDG_DATA_HOME=relative/data
-  expect_launch "$work/home/.local/share/vemla" XDG_DATA_HOME=-v
-  [ -e "$work/elsewhere/relative" ] && fail "a relative XDG_DATA_HOME made a folder where gio ran"
-  expect_launch "$work/data/vemla" -u HOME XDG_DATA_HOME="$work/data"
-  # With neither, nothing is made anywhere (as root, / would take it), and the game says why.
-  had_root_folder=$([ -e /.local/share/vemla ] && echo yes)
-  expect_launch "told:neither XDG_DATA_HOME nor HOME" -u HOME
-  expect_launch "told:neither XDG_DATA_HOME nor HOME" HOME=
-  expect_launch "told:neither XDG_DATA_HOME nor HOME" HOME=relative XDG_DATA_HOME=relative
-  [ -z "$had_root_folder" ] && [ -e /.local/share/vemla ] &&
-    fail "with HOME unset the menu entry made /.local/share/vemla"
-  grep -q 'vemla-launcher: neither XDG_DATA_HOME nor HOME' "$work/launch.err" ||
-    fail "the launcher said nothing on standard error: $(cat "$work/launch.err")"
-  # A folder that cannot be made is said too.
-  touch "$work/plain-file"
-  expect_launch "told:cannot use the folder $work/plain-file/vemla" XDG_DATA_HOME="$work/plain-file"
+  (cd "$work/elsewhere" && env -u HOME -u XDG_DATA_HOME gio launch "$work/vemla.desktop" \
+    2>"$work/launch.err")
+  for _ in $(seq 600); do
+    [ -e "$work/started-with" ] && break
+    sleep 0.1
+  done
+  [ -e "$work/started-with" ] ||
+    fail "the menu entry did not start the vemla beside its launcher within 60 s: $(cat "$work/launch.err")"
+  [ "$(cat "$work/started-with" 2>/dev/null)" = "0 " ] ||
+    fail "the menu entry started vemla with the arguments '$(cat "$work/started-with")'"
 fi
 
 if ((failures > 0)); then

@@ -66,7 +66,7 @@ timeout 10 xdotool key F1 || fail "xdotool key"
 answer_box "the window's keys"
 expect_picture title-after-help ""
 
-# SEAT in the top row, then Ctrl+P: the PDF in the game's folder, opened, and the game as it was.
+# SEAT in the top row, then Ctrl+P: the PDF in the data folder, opened, and the game as it was.
 keys="xs{Right}e{Right}a{Right}t"
 timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
 for letter in e a t; do
@@ -78,8 +78,8 @@ timeout 10 xdotool key ctrl+p || fail "xdotool key"
 expect_opened 1
 pdf=$(head -n1 "$work/opened")
 case $pdf in
-  "$work/game/"vemla8-*.pdf) ;;
-  *) fail "the PDF went to $pdf, not the game's folder $work/game" ;;
+  "$work/data/vemla/"vemla8-*.pdf) ;;
+  *) fail "the PDF went to $pdf, not the data folder $work/data/vemla" ;;
 esac
 [ -f "$pdf" ] || fail "xdg-open was handed $pdf, which is not there"
 pdfinfo "$pdf" | grep -q '^Pages: *1$' || fail "the PDF is not one page: $(pdfinfo "$pdf" 2>&1)"

@@ -130,17 +130,18 @@ grep -q "vemla: the game was saved to $beside, beside vemla8.sav" "$work/vemla.o
   fail "the end did not say where the game went: $(cat "$work/vemla.out")"
 rm -f "$work/game/vemla8.sav" "$work/game/$beside"
 
-# The menu's launcher found no folder: the game shows why in a box and ends with status 1.
-(cd "$work/game" && VEMLA_LAUNCH_PROBLEM="no folder for the game's files" exec "$window") \
-  >"$work/second.out" 2>&1 &
+# No folder for the game's files (neither an absolute XDG_DATA_HOME nor an absolute HOME, as a
+# desktop might start it): the game shows why in a box, writes nothing and ends with status 1.
+(cd "$work/game" && HOME=relative exec env -u XDG_DATA_HOME "$window") >"$work/second.out" 2>&1 &
 second_pid=$!
-answer_box "the launcher's problem"
+answer_box "no folder for the game's files"
 wait "$second_pid"
 second_status=$?
-[ "$second_status" = 1 ] || fail "with a launcher's problem vemla exited with $second_status"
-[ "$(cat "$work/second.out")" = "vemla: no folder for the game's files" ] ||
-  fail "with a launcher's problem vemla said: $(cat "$work/second.out")"
-[ -z "$(ls "$work/game")" ] || fail "with a launcher's problem vemla wrote: $(ls "$work/game")"
+[ "$second_status" = 1 ] || fail "with no data folder vemla exited with $second_status"
+[ "$(cat "$work/second.out")" = "vemla: neither XDG_DATA_HOME nor HOME is an absolute path, so there is no folder for the game's files" ] ||
+  fail "with no data folder vemla said: $(cat "$work/second.out")"
+[ -z "$(ls "$work/game")" ] || fail "with no data folder vemla wrote: $(ls "$work/game")"
+[ -e "$work/game/relative" ] && fail "a relative HOME made a folder"
 
 # Whole-number scales only, as the window was before: a 2x picture of 2x2 blocks, the text
 # screen at 2x with square pixels, centred on black.
@@ -193,4 +194,4 @@ timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM at the continue prompt"
 
-echo "PASS: the window shows what vemla-headless shows, sharply scaled, with --integer and with the accelerated renderer (title, play, clues, solution, prompts, farewell at 4:3, the saved game continued), saves as it does (also in --save-dir), ends on a key, SIGINT and SIGTERM, and says in a box what the pictures cannot (a second game, a file it cannot read, no folder)"
+echo "PASS: the window shows what vemla-headless shows, sharply scaled, with --integer and with the accelerated renderer (title, play, clues, solution, prompts, farewell at 4:3, the saved game continued), saves as it does (also in --save-dir), ends on a key, SIGINT and SIGTERM, and says in a box what the pictures cannot (a second game, a file it cannot read, no data folder)"

@@ -41,8 +41,10 @@ fail() {
 }
 
 mkdir -p "$work/game" "$work/headless" "$work/home"
-# Settings of its own, so that no file of the player's changes what the window does.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+# Settings of its own, so that no file of the player's changes what the window does; and its data
+# folder, where the window keeps its saved game, is the game folder it is started in.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$work/data" && ln -s ../game "$work/data/vemla"
 settings_file="$work/config/vemla/vemla.ini"
 rules=()
 
@@ -69,11 +71,12 @@ stop_xvfb() {
   xvfb_pid=""
 }
 
-# Starts vemla in the game folder with the given options and waits for its window. Job control
-# keeps SIGINT from being ignored in the background job, as a shell would otherwise do.
+# Starts vemla in the game folder (or in $start_in, as $start_program when set) with the given
+# options and waits for its window. Job control keeps SIGINT from being ignored in the background
+# job, as a shell would otherwise do.
 start_vemla() {
   set -m
-  (cd "$work/game" && exec "$window" "$@") >"$work/vemla.out" 2>&1 &
+  (cd "${start_in:-$work/game}" && exec "${start_program:-$window}" "$@") >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
   set +m
   window_id=$(timeout 20 xdotool search --sync --onlyvisible --pid "$vemla_pid" 2>/dev/null |

@@ -2,7 +2,8 @@
 # vemla.exe under wine on a virtual X server: the window shows what vemla-headless shows for the
 # same keys (title, play, clues, solution, farewell) at a whole-number scale, takes keys through
 # SDL, saves the bytes that vemla-headless saves, continues that game on the next start (while a
-# second game on its progress file is turned away), and shows its errors in a message box.
+# second game on its progress file is turned away), keeps its saved game in %APPDATA%\vemla
+# without --save-dir, and shows its errors in a message box.
 # Usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS
 set -u
 build=$(realpath "${1:?usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS}")
@@ -47,11 +48,15 @@ done
 [ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# Starts vemla.exe in the game folder and waits for its window, found by its title (the process
-# behind it is wine's, not the shell's child). A 2x window of whole-number scales, so that the
-# window brought down to 640x480 is the headless picture.
+# Starts vemla.exe in the game folder (or in $start_in), playing with the progress file there
+# (or, with data_folder=yes, with the one in %APPDATA%\vemla), and waits for its window, found by
+# its title (the process behind it is wine's, not the shell's child). A 2x window of whole-number
+# scales, so that the window brought down to 640x480 is the headless picture.
 start_vemla() {
-  (cd "$work/game" && exec wine "$window" --integer --scale 2 "$@") >"$work/vemla.out" 2>&1 &
+  local folder=(--save-dir .)
+  [ "${data_folder:-}" = yes ] && folder=()
+  (cd "${start_in:-$work/game}" && exec wine "$window" --integer --scale 2 "${folder[@]}" "$@") \
+    >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
   window_id=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
   [ -n "$window_id" ] || fail "no window of vemla.exe within 30 s: $(cat "$work/vemla.out")"
@@ -148,6 +153,33 @@ type_keys "n"
 expect_picture farewell-2 "xcd{Close}n"
 press space
 expect_exit 0 "a key on the second farewell screen"
+
+# Without --save-dir the game keeps its saved game in %APPDATA%\vemla, whatever folder it is
+# started in: a game saved from one folder is offered back in another.
+appdata=$(winepath -u "$(wine cmd /c echo "%APPDATA%" 2>/dev/null | tr -d '\r')" 2>/dev/null)
+[ -d "$appdata" ] || fail "wine knows no %APPDATA% folder: '$appdata'"
+rm -f "$appdata/vemla/vemla8.sav"
+mkdir -p "$work/one" "$work/other"
+rm -f "$work/headless/vemla8.sav"
+data_folder=yes start_in=$work/one start_vemla
+type_keys "xq"
+press Escape
+type_keys "y"
+expect_picture data-folder-farewell "xq{Esc}y"
+press space
+expect_exit 0 "a key on the farewell screen"
+cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
+  fail "no save of the same keys in %APPDATA%\\vemla: $(ls -A "$appdata/vemla" 2>&1)"
+[ -z "$(ls -A "$work/one")" ] || fail "the game saved in the folder it started in: $(ls -A "$work/one")"
+data_folder=yes start_in=$work/other start_vemla
+type_keys "x"
+expect_picture data-folder-offered "x"
+type_keys "r"
+press Escape
+type_keys "n"
+press space
+expect_exit 0 "a key on the farewell screen"
+rm -f "$appdata/vemla/vemla8.sav"
 
 # An error before the game starts comes in a message box (vemla.exe has no console), and the
 # program ends with status 1 once the player closes it.

@@ -12,10 +12,13 @@
 #include "app/game.hpp"
 #include "frontends/sdl/report.hpp"
 #include "frontends/sdl/window_host.hpp"
+#include "frontends/shared/data_folder.hpp"
+#include "frontends/shared/environment.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/window_options.hpp"
 #include "frontends/shared/window_settings.hpp"
 #include "platform/pc.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace {
 
@@ -71,15 +74,25 @@ int main(int argc, char** argv) {
     std::cout << "vemla " << VEMLA_VERSION << '\n';
     return 0;
   }
-  // A folder that is not there would lose the game at the save, after the whole play.
-  std::filesystem::path save_dir = options.save_dir.value_or(".");
+  // The game's folder: the one --save-dir names, else the player's data folder, whatever folder
+  // the game is started in.
+  std::filesystem::path save_dir;
+  std::string no_folder;
   std::error_code error;
-  if (!std::filesystem::is_directory(save_dir, error)) {
-    return wrong_option("--save-dir \"" + save_dir.string() + "\" is not a folder");
+  if (options.save_dir) {
+    save_dir = *options.save_dir;
+    // A folder that is not there would lose the game at the save, after the whole play.
+    if (!std::filesystem::is_directory(save_dir, error)) {
+      return wrong_option("--save-dir \"" + platform::utf8_string(save_dir) + "\" is not a folder");
+    }
+  } else {
+    const frontends::DataFolder data = frontends::data_folder(frontends::environment_variable);
+    no_folder = data.problem.empty() ? frontends::make_data_folder(data.path) : data.problem;
+    save_dir = data.path;
   }
 
   const std::optional<std::filesystem::path> settings_path =
-      frontends::window_settings_path([](const char* name) { return std::getenv(name); });
+      frontends::window_settings_path(frontends::environment_variable);
   frontends::SettingsRead settings;
   if (settings_path) settings = frontends::read_window_settings(*settings_path);
   if (!settings.problem.empty()) {
@@ -103,10 +116,10 @@ int main(int argc, char** argv) {
   if (!options.scale) config.remembered = settings.settings.window;
 
   frontends::sdl::WindowHost host(config);
-  // The menu's launcher found no folder to start the game in; it leaves the telling to the game,
-  // which can show a box where the launcher cannot.
-  if (const char* problem = std::getenv("VEMLA_LAUNCH_PROBLEM"); problem && *problem) {
-    host.tell(problem);
+  // No folder for the game's files: nothing is written anywhere, and a box says why (the game
+  // may have been started from the desktop's menu, with no terminal to read).
+  if (!no_folder.empty()) {
+    host.tell(no_folder);
     return 1;
   }
 
@@ -124,6 +137,14 @@ int main(int argc, char** argv) {
   }
   if (claim.unreadable) {
     host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+  }
+  if (!options.save_dir) {
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (const std::string line =
+            frontends::saved_game_left_behind(save_dir, current, app::kProgressFileName);
+        !error && !line.empty()) {
+      host.tell(line);
+    }
   }
 
   const frontends::sdl::WindowState opened = host.state();

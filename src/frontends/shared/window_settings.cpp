@@ -117,7 +117,12 @@ std::string format_window_settings(const WindowSettings& settings) {
 }
 
 std::optional<std::filesystem::path> window_settings_path(
-    const std::function<const char*(const char*)>& variable) {
+    const std::function<const char*(const char*)>& variable, FolderRules rules) {
+  if (rules == FolderRules::windows) {
+    const DataFolder data = data_folder(variable, rules);
+    if (!data.problem.empty()) return std::nullopt;
+    return data.path / "vemla.ini";
+  }
   const auto absolute = [&](const char* name) -> std::optional<std::filesystem::path> {
     const char* value = variable(name);
     if (value == nullptr || *value == '\0') return std::nullopt;

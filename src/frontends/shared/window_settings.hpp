@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/shared/data_folder.hpp"
 #include "frontends/shared/picture_fit.hpp"
 
 namespace vemla::frontends {
@@ -34,10 +35,11 @@ SettingsRead parse_window_settings(std::string_view text);
 std::string format_window_settings(const WindowSettings& settings);
 
 // Where the file is: under $XDG_CONFIG_HOME when that is an absolute path (a relative one is to
-// be ignored), else under $HOME/.config; none when neither is usable. `variable` looks up an
-// environment variable (nullptr when unset).
+// be ignored), else under $HOME/.config; on Windows in the data folder, %APPDATA%\vemla. None
+// when there is no such folder. `variable` looks up an environment variable (nullptr when unset).
 std::optional<std::filesystem::path> window_settings_path(
-    const std::function<const char*(const char*)>& variable);
+    const std::function<const char*(const char*)>& variable,
+    FolderRules rules = kSystemFolderRules);
 
 // A missing file gives empty settings and no problem.
 SettingsRead read_window_settings(const std::filesystem::path& path);

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# One place for the saved game, under a virtual X server: the game started from the menu (its
+# launcher, in / as a desktop starts it) saves in ~/.local/share/vemla, and the game started from
+# a shell in $HOME continues that game; a saved game left in the folder the game is started in,
+# with none in the data folder, is told in one line (and a box) that names --save-dir ., which
+# plays it.
+# Needs the Debian packages xvfb, xdotool, x11-utils and imagemagick.
+set -u
+
+headless=${1:?usage: window_data_folder_test.sh VEMLA_HEADLESS VEMLA}
+window=${2:-}
+test_name=window-data-folder
+source "$(dirname "$0")/support/window_harness.sh"
+launcher=$(cd "$(dirname "$0")/../packaging" && pwd)/vemla-launcher
+
+# The rule without XDG_DATA_HOME: the data folder under $HOME.
+unset XDG_DATA_HOME
+data=$HOME/.local/share/vemla
+mkdir -p "$work/games" "$work/elsewhere"
+ln -s "$window" "$work/games/vemla"
+cp "$launcher" "$work/games/vemla-launcher"
+had_root_save=$([ -e /vemla8.sav ] && echo yes)
+
+# quit KEYS: Esc, then Y or N as the keys end, then a key on the farewell screen.
+quit() {
+  timeout 10 xdotool key Escape || fail "xdotool key"
+  timeout 10 xdotool type "$1" || fail "xdotool type"
+  timeout 10 xdotool key space || fail "xdotool key"
+  expect_exit 0 "$2"
+}
+
+start_xvfb 1366x768
+
+# From the menu.
+start_in=/ start_program="$work/games/vemla-launcher" start_vemla
+timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
+expect_picture menu "xs"
+quit y "the save from the menu"
+[ -f "$data/vemla8.sav" ] || fail "the game from the menu saved no vemla8.sav in $data"
+[ -z "$had_root_save" ] && [ -e /vemla8.sav ] && fail "the game from the menu saved in /"
+(cd "$work/headless" && "$headless" --keys "xs{Esc}y") || fail "vemla-headless failed"
+cmp -s "$data/vemla8.sav" "$work/headless/vemla8.sav" ||
+  fail "the menu's save differs from the headless one after the same keys"
+
+# From a shell in $HOME: the same game, offered back and continued.
+start_in=$HOME start_vemla
+timeout 10 xdotool type "x" || fail "xdotool type"
+expect_picture shell-offered "x"
+timeout 10 xdotool type "c" || fail "xdotool type"
+expect_picture shell-continued "xc"
+[ -e "$HOME/vemla8.sav" ] && fail "the game from the shell made a vemla8.sav in \$HOME"
+quit n "leaving the continued game"
+
+# A saved game only in the folder it is started in: told, and played with --save-dir .
+mv "$data/vemla8.sav" "$work/elsewhere/vemla8.sav"
+start_in=$work/elsewhere start_vemla
+answer_box "the saved game left in the current folder"
+grep -qx "vemla: $work/elsewhere/vemla8.sav is a saved game, but the game keeps its saved game in $data, where there is none: start vemla --save-dir . in $work/elsewhere to play it, or move it there" \
+  "$work/vemla.out" || fail "the saved game left behind was not told so: $(cat "$work/vemla.out")"
+expect_picture not-offered ""
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM on the title screen"
+start_in=$work/elsewhere start_vemla --save-dir .
+timeout 10 xdotool type "x" || fail "xdotool type"
+expect_picture offered-here "x"
+[ "$(wc -l <"$work/vemla.out")" = 0 ] || fail "with --save-dir . vemla said: $(cat "$work/vemla.out")"
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM at the question"
+
+echo "PASS: the game from the menu and the game from a shell in \$HOME play the same saved game in ~/.local/share/vemla; a saved game left in the current folder is told, naming --save-dir ., which plays it"
