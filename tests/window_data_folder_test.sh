@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One place for the saved game, under a virtual X server: the game started from the menu (its
-# launcher, in / as a desktop starts it) saves in ~/.local/share/vemla, and the game started from
+# launcher, in a folder of the desktop's) saves in ~/.local/share/vemla, and the game started from
 # a shell in $HOME continues that game; a saved game left in the folder the game is started in,
 # with none in the data folder, is told in one line (and a box) that names --save-dir ., which
 # plays it.
@@ -16,10 +16,9 @@ launcher=$(cd "$(dirname "$0")/../packaging" && pwd)/vemla-launcher
 # The rule without XDG_DATA_HOME: the data folder under $HOME.
 unset XDG_DATA_HOME
 data=$HOME/.local/share/vemla
-mkdir -p "$work/games" "$work/elsewhere"
+mkdir -p "$work/games" "$work/elsewhere" "$work/desktop"
 ln -s "$window" "$work/games/vemla"
 cp "$launcher" "$work/games/vemla-launcher"
-had_root_save=$([ -e /vemla8.sav ] && echo yes)
 
 # quit KEYS: Esc, then Y or N as the keys end, then a key on the farewell screen.
 quit() {
@@ -32,12 +31,13 @@ quit() {
 start_xvfb 1366x768
 
 # From the menu.
-start_in=/ start_program="$work/games/vemla-launcher" start_vemla
+start_in=$work/desktop start_program="$work/games/vemla-launcher" start_vemla
 timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
 expect_picture menu "xs"
 quit y "the save from the menu"
 [ -f "$data/vemla8.sav" ] || fail "the game from the menu saved no vemla8.sav in $data"
-[ -z "$had_root_save" ] && [ -e /vemla8.sav ] && fail "the game from the menu saved in /"
+[ -z "$(ls -A "$work/desktop")" ] ||
+  fail "the game from the menu wrote in the folder it was started in: $(ls -A "$work/desktop")"
 (cd "$work/headless" && "$headless" --keys "xs{Esc}y") || fail "vemla-headless failed"
 cmp -s "$data/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the menu's save differs from the headless one after the same keys"
