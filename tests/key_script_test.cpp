@@ -15,12 +15,7 @@ namespace {
 using platform::HostKey;
 using Kind = HostKey::Kind;
 
-std::string describe(const Input& input) {
-  if (const auto* pointer = std::get_if<PointerInput>(&input)) {
-    return "{pointer " + std::to_string(static_cast<int>(pointer->kind)) + " at " +
-           std::to_string(pointer->at.x) + "," + std::to_string(pointer->at.y) + "}";
-  }
-  const HostKey key = std::get<HostKey>(input);
+std::string describe(const HostKey& key) {
   return "{kind " + std::to_string(static_cast<int>(key.kind)) + ", code " +
          std::to_string(key.code) + "}";
 }
@@ -74,7 +69,7 @@ TEST(KeyScript, EveryNameTypesItsKey) {
     const KeyScript script = parse_key_script(text);
     EXPECT_EQ(script.error, "") << text;
     ASSERT_EQ(script.keys.size(), 1U) << text;
-    EXPECT_EQ(script.keys[0], Input(c.key))
+    EXPECT_EQ(script.keys[0], c.key)
         << text << " gave " << describe(script.keys[0]) << ", expected " << describe(c.key);
   }
 }
@@ -82,9 +77,9 @@ TEST(KeyScript, EveryNameTypesItsKey) {
 TEST(KeyScript, OrdinaryBytesTypeThemselvesAmongNamedKeys) {
   const KeyScript script = parse_key_script("a}{Right} \\\x82");
   ASSERT_EQ(script.error, "");
-  const std::vector<Input> expected{HostKey{Kind::character, 'a'},  HostKey{Kind::character, '}'},
-                                    HostKey{Kind::extended, 77},    HostKey{Kind::character, ' '},
-                                    HostKey{Kind::character, '\\'}, HostKey{Kind::character, 0x82}};
+  const std::vector<HostKey> expected{{Kind::character, 'a'},  {Kind::character, '}'},
+                                      {Kind::extended, 77},    {Kind::character, ' '},
+                                      {Kind::character, '\\'}, {Kind::character, 0x82}};
   ASSERT_EQ(script.keys.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(script.keys[i], expected[i]) << "key " << i << " gave " << describe(script.keys[i]);
@@ -123,31 +118,36 @@ TEST(KeyScript, WrongNamesAreQuotedInTheError) {
   }
 }
 
+// The pointer's inputs stand apart from the keys, each with the place it has among them; a
+// script after another keeps its places.
 TEST(KeyScript, ThePointerIsWrittenAsAClickOrAWheelNotch) {
   using Pointer = PointerInput::Kind;
-  const KeyScript script =
-      parse_key_script("{Click 312,140}x{click 0,0}{CLICK 639,479}{WheelUp}{wheeldown}");
+  KeyScript script =
+      parse_key_script("{Click 312,140}x{click 0,0}{CLICK 639,479}{WheelUp}y{wheeldown}");
   ASSERT_EQ(script.error, "");
-  const std::vector<Input> expected{
-      PointerInput{Pointer::press, {312, 140}}, HostKey{Kind::character, 'x'},
-      PointerInput{Pointer::press, {0, 0}},     PointerInput{Pointer::press, {639, 479}},
-      PointerInput{Pointer::wheel_up, {}},      PointerInput{Pointer::wheel_down, {}}};
-  ASSERT_EQ(script.keys.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(script.keys[i], expected[i]) << "input " << i << " gave " << describe(script.keys[i]);
-  }
+  EXPECT_EQ(script.keys, (std::vector<HostKey>{{Kind::character, 'x'}, {Kind::character, 'y'}}));
+  const std::vector<PlacedPointer> expected{{0, {Pointer::press, {312, 140}}},
+                                            {1, {Pointer::press, {0, 0}}},
+                                            {1, {Pointer::press, {639, 479}}},
+                                            {1, {Pointer::wheel_up, {}}},
+                                            {2, {Pointer::wheel_down, {}}}};
+  EXPECT_EQ(script.pointers, expected);
+  script.append(parse_key_script("ab{WheelUp}"));
+  ASSERT_EQ(script.pointers.size(), 6U);
+  EXPECT_EQ(script.pointers.back(), (PlacedPointer{4, {Pointer::wheel_up, {}}}));
+  EXPECT_EQ(script.keys.size(), 4U);
 }
 
 TEST(KeyScript, LineEndsAreSkippedOnlyWhenAsked) {
   const KeyScript wrapped = parse_key_script("x\r\n{Right}\nc\n", true);
   ASSERT_EQ(wrapped.error, "");
-  const std::vector<Input> expected{HostKey{Kind::character, 'x'}, HostKey{Kind::extended, 77},
-                                    HostKey{Kind::character, 'c'}};
+  const std::vector<HostKey> expected{
+      {Kind::character, 'x'}, {Kind::extended, 77}, {Kind::character, 'c'}};
   EXPECT_EQ(wrapped.keys, expected);
 
   const KeyScript typed = parse_key_script("x\n", false);
   ASSERT_EQ(typed.keys.size(), 2U);
-  EXPECT_EQ(typed.keys[1], Input(HostKey{Kind::character, '\n'}));
+  EXPECT_EQ(typed.keys[1], (HostKey{Kind::character, '\n'}));
 
   // A name does not run across a line end of a keys file.
   const KeyScript broken = parse_key_script("{Ri\nght}", true);

@@ -107,10 +107,23 @@ Outcome play_inputs(const std::vector<Input>& inputs, const Folder& start = {}) 
   return outcome;
 }
 
+// The script's keys and pointer inputs in one line, as a front end would queue them.
+std::vector<Input> in_order(const KeyScript& script) {
+  std::vector<Input> inputs;
+  std::size_t pointer = 0;
+  for (std::size_t key = 0; key <= script.keys.size(); ++key) {
+    while (pointer < script.pointers.size() && script.pointers[pointer].before_key == key) {
+      inputs.emplace_back(script.pointers[pointer++].pointer);
+    }
+    if (key < script.keys.size()) inputs.emplace_back(script.keys[key]);
+  }
+  return inputs;
+}
+
 Outcome play(const std::string& script, const Folder& start = {}) {
   const KeyScript parsed = parse_key_script(script);
   EXPECT_EQ(parsed.error, "") << script;
-  return play_inputs(parsed.keys, start);
+  return play_inputs(in_order(parsed), start);
 }
 
 // Where the two runs part, or "" when the player could not tell them apart.

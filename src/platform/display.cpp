@@ -15,15 +15,6 @@ constexpr TextCell kBlankCell{' ', 0x07};
 
 int colour_index(int c) { return std::clamp(c, 0, 15); }
 
-// Rounds num / den to the nearest integer, halves upwards; den > 0.
-int round_quotient(long long num, long long den) {
-  const long long twice = 2 * num + den;
-  const long long d = 2 * den;
-  long long q = twice / d;
-  if (twice % d != 0 && twice < 0) --q;
-  return static_cast<int>(q);
-}
-
 // Row searches of the flood fill, eight pixels at a time where they can.
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
@@ -139,11 +130,8 @@ void Display::reset_pen_and_turtle() {
 
 Point Display::screen_point(Point logical) const {
   if (!window_) return {view_x1_ + logical.x, view_y1_ + logical.y};
-  auto map = [](int v, int lo, int hi, int pixels) {
-    return hi == lo ? 0 : round_quotient(static_cast<long long>(v - lo) * pixels, hi - lo);
-  };
-  return {view_x1_ + map(logical.x, win_x1_, win_x2_, view_x2_ - view_x1_),
-          view_y1_ + map(logical.y, win_y1_, win_y2_, view_y2_ - view_y1_)};
+  return window_to_view_pixel(logical, {win_x1_, win_y1_}, {win_x2_, win_y2_}, {view_x1_, view_y1_},
+                              {view_x2_, view_y2_});
 }
 
 Point Display::logical_pen() const {

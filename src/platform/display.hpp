@@ -50,6 +50,29 @@ struct TextCell {
   friend bool operator==(TextCell, TextCell) = default;
 };
 
+namespace detail {
+// Rounds num / den to the nearest integer, halves upwards; den > 0.
+constexpr int round_quotient(long long num, long long den) {
+  const long long twice = 2 * num + den;
+  const long long d = 2 * den;
+  long long q = twice / d;
+  if (twice % d != 0 && twice < 0) --q;
+  return static_cast<int>(q);
+}
+}  // namespace detail
+
+// A point of a logical window as the pixel of the view that the window is set over: the
+// window's corners fall on the view's, and each coordinate is scaled between them and rounded
+// to the nearest pixel. Corners first (top left) and last (bottom right).
+constexpr Point window_to_view_pixel(Point logical, Point window_first, Point window_last,
+                                     Point view_first, Point view_last) {
+  const auto map = [](int v, int lo, int hi, int pixels) {
+    return hi == lo ? 0 : detail::round_quotient(static_cast<long long>(v - lo) * pixels, hi - lo);
+  };
+  return {view_first.x + map(logical.x, window_first.x, window_last.x, view_last.x - view_first.x),
+          view_first.y + map(logical.y, window_first.y, window_last.y, view_last.y - view_first.y)};
+}
+
 class Display {
  public:
   Display();  // mode 12, cleared

@@ -24,7 +24,7 @@ inline std::string solution_letters() {
 inline std::string all_but_the_last() {
   std::string cells = solution_letters();
   cells.back() = '\xFF';
-  return cells + "\r\n125\r\n";
+  return cells + "\r\n 125 \r\n";  // the cursor cell as the game writes it
 }
 
 }  // namespace vemla::testing

@@ -8,11 +8,13 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
 import zlib from 'node:zlib';
 
 import {
   asScript, assertSameFrame, closeRig, headless, headlessFrame, headlessRun, openPage, openRig,
-  pageFrame, palette, press, saveName, settled, site, siteFiles, storedBytes,
+  pageFrame, palette, press, restarted, saveName, screensShown, settled, site, siteFiles,
+  storedBytes,
 } from './support.mjs';
 
 let work;
@@ -143,7 +145,13 @@ function layout(page) {
     const canvas = document.getElementById('screen');
     const stage = document.getElementById('stage');
     const keys = [...document.querySelectorAll('.keys button')].map(box);
+    const links = [...document.querySelectorAll('#links a, #links button')]
+        .filter((e) => e.getClientRects().length > 0).map((e) => ({id: e.id, ...box(e)}));
+    const shown = [...document.body.children].filter((e) => e.getClientRects().length > 0 &&
+        getComputedStyle(e).position !== 'absolute').map(box);
     return {
+      links,
+      lowest: Math.max(...shown.map((b) => b.bottom)),
       innerWidth, innerHeight, ratio: devicePixelRatio,
       scrollWidth: Math.max(document.documentElement.scrollWidth, document.body.scrollWidth),
       canvas: {...box(canvas), pixelWidth: canvas.width, pixelHeight: canvas.height},
@@ -163,6 +171,11 @@ const keyCodes = {
   ']': 'BracketRight', '\\': 'Backslash',
 };
 const keyButton = (key) => `.keys button[data-code="${keyCodes[key] ?? `Key${key.toUpperCase()}`}"]`;
+
+// Ten cells across the grid, in an order that needs the wrapping moves: the cell and a screen
+// point in the middle of it.
+const tenCells = [[45, 167, 167], [8, 263, 83], [118, 71, 335], [30, 311, 125], [96, 23, 293],
+  [1, 71, 83], [125, 263, 335], [19, 23, 125], [63, 167, 209], [88, 119, 272]];
 
 const viewports = [
   {what: 'a phone upright', width: 390, height: 844, touch: true, ratio: 3},
@@ -227,20 +240,62 @@ test('the page fits every window at 4:3, sharply scaled, and a touch screen play
         return;
       }
 
-      // The keys: all on the screen, none over the picture, big enough for a thumb, under the
-      // picture when upright and beside it when on its side.
+      // The keys and the links: all on the screen, none over the picture, each at least 44 by 44
+      // CSS pixels for a thumb, with a gap between any two; the keys under the picture when
+      // upright (the picture at the top, no band of black around it, the page filled to its
+      // foot) and beside it when on its side.
       assert.equal(where.keysShown, 37);
-      for (const k of where.keys) {
+      const targets = [...where.keys.map((k) => ({what: 'a key', ...k})),
+        ...where.links.map((l) => ({what: `the link ${l.id}`, ...l}))];
+      assert.ok(where.links.length >= 7, `${where.links.length} links and buttons shown`);
+      for (const k of targets) {
         assert.ok(k.left >= 0 && k.right <= where.innerWidth + 0.5 && k.bottom <= where.innerHeight + 0.5,
-                  `a key at (${k.left}, ${k.top}) is off the screen`);
-        assert.ok(k.width >= 30 && k.height >= 30, `a key of ${k.width}x${k.height}`);
+                  `${k.what} at (${k.left}, ${k.top}) is off the screen`);
+        assert.ok(k.width >= 44 && k.height >= 44, `${k.what} of ${k.width}x${k.height}`);
+      }
+      for (let i = 0; i < targets.length; ++i) {
+        for (let j = i + 1; j < targets.length; ++j) {
+          const a = targets[i];
+          const b = targets[j];
+          const apart = Math.max(b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom);
+          assert.ok(apart >= 4, `${a.what} at (${a.left}, ${a.top}) and ${b.what} at ` +
+                                `(${b.left}, ${b.top}) are ${apart} px apart`);
+        }
       }
       if (viewport.height > viewport.width) {
-        assert.ok(where.left.top >= c.bottom && where.right.top >= c.bottom, 'keys over the picture');
+        assert.ok(c.top <= 1, `the picture starts ${c.top} px down`);
+        assert.ok(c.height >= where.stage.height - 1, `the ${c.height} px picture in a ` +
+                  `${where.stage.height} px stage leaves a band`);
+        const keysTop = Math.min(where.left.top, where.right.top);
+        assert.ok(keysTop >= c.bottom && keysTop - c.bottom <= 8,
+                  `the keys start ${keysTop - c.bottom} px under the picture`);
+        assert.ok(where.lowest >= where.innerHeight - 12,
+                  `the page ends ${where.innerHeight - where.lowest} px above the screen's foot`);
       } else {
         assert.ok(where.left.right <= c.left && where.right.left >= c.right,
                   'the halves of the keys are not beside the picture');
       }
+
+      // The first tap on the title starts the game; a tap on each of ten cells brings the
+      // cursor there, against vemla-headless given the same clicks.
+      const tapped = path.join(work, `cells-${viewport.width}x${viewport.height}`);
+      const tapScreen = async (x, y) => {
+        const box = await page.locator('#screen').boundingBox();
+        await page.touchscreen.tap(box.x + (x + 0.5) * box.width / 640,
+                                   box.y + (y + 0.5) * box.height / 480);
+        await settled(page);
+      };
+      const clicks = [];
+      for (const [cell, x, y] of [[0, 600, 20], ...tenCells]) {
+        await tapScreen(x, y);
+        clicks.push(`{Click ${x},${y}}`);
+        const {picture, state} = await headlessRun(clicks, tapped);
+        if (cell > 0) assert.equal(state.current_cell, cell, `the click on cell ${cell}`);
+        await assertSameFrame(await pageFrame(page), picture,
+                              `${viewport.what}: after tapping ${clicks.join('')}`);
+      }
+      await page.reload();
+      await settled(page);
 
       // A whole game typed on those keys, against vemla-headless given the same keys.
       const keys = ['x', 'S', 'ArrowRight', 'e', 'ArrowDown', 'A', 'ArrowLeft', 'T', 'ArrowUp',
@@ -470,6 +525,48 @@ test("the live region says the game's clue and cell, as the headless state has t
       assert.match(spoken, words[state.waiting_for], after);
     }
   }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the status line and the live region say when the grid is solved; the wheel steps the clues',
+     async () => {
+  const {context, page, errors} = await openPage(browser, server, {fence: true});
+  await page.goto(server.origin);
+  await settled(page);
+  // A saved game one letter short of the solution, loaded as a player loads one.
+  const fixture = fileURLToPath(new URL('../support/one_letter_short.sav', import.meta.url));
+  const folder = path.join(work, 'solved');
+  await fs.mkdir(folder, {recursive: true});
+  await fs.copyFile(fixture, path.join(folder, saveName));
+  const shown = await screensShown(page);
+  await page.setInputFiles('#upload-file', fixture);
+  await restarted(page, shown);
+  const solvedWords = 'Solved: every cell holds its letter.';
+  const typed = [];
+  for (const [keys, solved] of [[['x', 'c'], false], [['g'], false], [['h'], true],
+    [['Space'], false], [['h'], true]]) {
+    await press(page, keys);
+    typed.push(...keys);
+    const {state} = await headlessRun(typed, folder);
+    const after = `after ${asScript(typed)}`;
+    assert.equal(state.solved, solved ? true : undefined, `the headless state ${after}`);
+    assert.equal(await page.textContent('#status'), solved ? solvedWords : '',
+                 `the status line ${after}`);
+    const spoken = await page.textContent('#speech');
+    assert.equal(spoken.startsWith(solvedWords), solved, `the live region ${after}: "${spoken}"`);
+  }
+  // A notch of the wheel toward the player is the next clue, away from the player the previous.
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  for (const dy of [100, 100, -100]) {
+    await page.mouse.wheel(0, dy);
+    await settled(page);
+  }
+  typed.push('{WheelDown}', '{WheelDown}', '{WheelUp}');
+  const {picture, state} = await headlessRun(typed, folder);
+  assert.equal(state.across_index, 2, 'the wheel did not step to the second clue');
+  await assertSameFrame(await pageFrame(page), picture, `after ${asScript(typed)}`);
   assert.deepEqual(errors, []);
   await context.close();
 });

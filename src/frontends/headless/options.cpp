@@ -112,7 +112,7 @@ bool add_keys(Options& options, std::string_view text, bool from_file, std::stri
     error = script.error + " in " + std::string(source);
     return false;
   }
-  options.keys.insert(options.keys.end(), script.keys.begin(), script.keys.end());
+  options.keys.append(script);
   return true;
 }
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/shared/input_queue.hpp"
+#include "frontends/shared/key_script.hpp"
 #include "platform/host.hpp"
 
 namespace vemla::frontends::headless {
 
 struct Options {
-  std::vector<Input> keys;  // --keys and --keys-file, in the order given
+  KeyScript keys;  // --keys and --keys-file, in the order given
   bool num_lock = false;
   std::optional<std::filesystem::path> frame;
   std::optional<std::filesystem::path> png;

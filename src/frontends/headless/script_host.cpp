@@ -6,14 +6,27 @@
 
 namespace vemla::frontends::headless {
 
-ScriptHost::ScriptHost(const std::vector<Input>& keys, bool num_lock,
+ScriptHost::ScriptHost(const KeyScript& keys, bool num_lock,
                        std::optional<std::filesystem::path> frames)
-    : keys_total_(keys.size()), num_lock_(num_lock), frames_(std::move(frames)) {
-  for (const Input& key : keys) keys_.push(key);
+    : script_(keys), num_lock_(num_lock), frames_(std::move(frames)) {}
+
+std::optional<platform::HostKey> ScriptHost::take_key() {
+  while (next_pointed_ == pointed_.size()) {
+    const bool pointer_now = next_pointer_ < script_.pointers.size() &&
+                             script_.pointers[next_pointer_].before_key == next_key_;
+    if (!pointer_now) {
+      if (next_key_ == script_.keys.size()) return std::nullopt;
+      return script_.keys[next_key_++];
+    }
+    pointed_ =
+        keys_for(game_ ? view_of(*game_) : GameView{}, script_.pointers[next_pointer_++].pointer);
+    next_pointed_ = 0;
+  }
+  return pointed_[next_pointed_++];
 }
 
 std::optional<platform::HostKey> ScriptHost::next_key(bool wait) {
-  const std::optional<platform::HostKey> key = keys_.next(game_ ? view_of(*game_) : GameView{});
+  const std::optional<platform::HostKey> key = take_key();
   if (!key) {
     if (wait) return platform::HostKey::no_more_keys();
     return std::nullopt;

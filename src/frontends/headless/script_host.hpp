@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/game.hpp"
-#include "frontends/shared/input_queue.hpp"
+#include "frontends/shared/key_script.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
 
@@ -17,9 +17,8 @@ namespace vemla::frontends::headless {
 class ScriptHost : public platform::Host {
  public:
   // With a frames folder, each key handed over is preceded by a frame of the screen, and the run
-  // ends with one more.
-  ScriptHost(const std::vector<Input>& keys, bool num_lock,
-             std::optional<std::filesystem::path> frames);
+  // ends with one more. The script outlives the host.
+  ScriptHost(const KeyScript& keys, bool num_lock, std::optional<std::filesystem::path> frames);
   // The game the script's pointer inputs are read against; without one they type nothing.
   void follow(const app::Game& game) { game_ = &game; }
 
@@ -29,8 +28,8 @@ class ScriptHost : public platform::Host {
   bool num_lock_at_start() const override { return num_lock_; }
 
   // Keys of the script: a pointer input counts as one, whatever keys it stood for.
-  std::size_t keys_used() const { return keys_total_ - keys_.inputs_waiting(); }
-  std::size_t keys_total() const { return keys_total_; }
+  std::size_t keys_used() const { return next_key_ + next_pointer_; }
+  std::size_t keys_total() const { return script_.keys.size() + script_.pointers.size(); }
   // How the run ended; nullopt until it has.
   const std::optional<platform::RunResult>& result() const { return result_; }
   // Set when a frame could not be written; the run was stopped there.
@@ -38,9 +37,14 @@ class ScriptHost : public platform::Host {
 
  private:
   std::string write_frame();
+  // The next key of the script, a pointer input's keys read against the game as it stands.
+  std::optional<platform::HostKey> take_key();
 
-  InputQueue keys_;
-  std::size_t keys_total_ = 0;
+  const KeyScript& script_;
+  std::size_t next_key_ = 0;
+  std::size_t next_pointer_ = 0;
+  std::vector<platform::HostKey> pointed_;  // the keys of the pointer input taken last
+  std::size_t next_pointed_ = 0;
   const app::Game* game_ = nullptr;
   bool num_lock_;
   std::optional<std::filesystem::path> frames_;

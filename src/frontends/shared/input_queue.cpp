@@ -1,21 +1,20 @@
 #include "frontends/shared/input_queue.hpp"
 
-#include <vector>
-
 namespace vemla::frontends {
 
 std::optional<platform::HostKey> InputQueue::next(const GameView& game) {
-  while (keys_.empty() && !inputs_.empty()) {
-    const Input input = inputs_.front();
-    inputs_.pop_front();
+  while (next_key_ == keys_.size() && inputs_waiting() > 0) {
+    const Input input = inputs_[next_input_++];
+    if (next_input_ == inputs_.size()) {
+      inputs_.clear();
+      next_input_ = 0;
+    }
     if (const auto* key = std::get_if<platform::HostKey>(&input)) return *key;
-    const std::vector<platform::HostKey> keys = keys_for(game, std::get<PointerInput>(input));
-    keys_.assign(keys.begin(), keys.end());
+    keys_ = keys_for(game, std::get<PointerInput>(input));
+    next_key_ = 0;
   }
-  if (keys_.empty()) return std::nullopt;
-  const platform::HostKey key = keys_.front();
-  keys_.pop_front();
-  return key;
+  if (next_key_ == keys_.size()) return std::nullopt;
+  return keys_[next_key_++];
 }
 
 }  // namespace vemla::frontends

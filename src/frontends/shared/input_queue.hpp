@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "frontends/shared/pointer_keys.hpp"
 #include "platform/host.hpp"
@@ -21,17 +21,25 @@ class InputQueue {
   // The next key for the game as the view shows it; a pointer input that stands for no key there
   // is passed over. None when nothing waits.
   std::optional<platform::HostKey> next(const GameView& game);
-  bool empty() const { return inputs_.empty() && keys_.empty(); }
+  bool empty() const { return inputs_waiting() == 0 && next_key_ == keys_.size(); }
+  // Everything waiting: the inputs not yet begun and the keys left of the one begun.
+  std::size_t size() const { return inputs_waiting() + keys_.size() - next_key_; }
   // The inputs not yet begun; a pointer input whose keys are being handed over is not among them.
-  std::size_t inputs_waiting() const { return inputs_.size(); }
+  std::size_t inputs_waiting() const { return inputs_.size() - next_input_; }
   void clear() {
     inputs_.clear();
+    next_input_ = 0;
     keys_.clear();
+    next_key_ = 0;
   }
 
  private:
-  std::deque<Input> inputs_;
-  std::deque<platform::HostKey> keys_;  // the keys of the pointer input begun last
+  // A few inputs wait at a time: they are taken from the front by an index, and the room is
+  // used again once all are taken.
+  std::vector<Input> inputs_;
+  std::size_t next_input_ = 0;
+  std::vector<platform::HostKey> keys_;  // the keys of the pointer input begun last
+  std::size_t next_key_ = 0;             // the first of them not handed over
 };
 
 }  // namespace vemla::frontends

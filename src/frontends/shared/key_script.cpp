@@ -61,6 +61,13 @@ PointerName pointer_name(std::string_view name) {
 
 }  // namespace
 
+void KeyScript::append(const KeyScript& more) {
+  for (const PlacedPointer& placed : more.pointers) {
+    pointers.push_back({keys.size() + placed.before_key, placed.pointer});
+  }
+  keys.insert(keys.end(), more.keys.begin(), more.keys.end());
+}
+
 std::optional<HostKey> named_key(std::string_view name) {
   if (const std::optional<HostKey> key = find(kPcKeyNames, name)) return key;
   return find(kKeypadKeyNames, name);
@@ -94,7 +101,7 @@ KeyScript parse_key_script(std::string_view text, bool skip_newlines) {
         script.error = std::move(pointer.error);
         return script;
       }
-      script.keys.emplace_back(*pointer.pointer);
+      script.pointers.push_back({script.keys.size(), *pointer.pointer});
       i = close + 1;
       continue;
     }

@@ -2,19 +2,33 @@
 // {Click X,Y}, {WheelUp} and {WheelDown} point at the screen as a player's mouse would.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "frontends/shared/input_queue.hpp"
+#include "frontends/shared/pointer_keys.hpp"
 #include "platform/host.hpp"
 
 namespace vemla::frontends {
 
+// A pointer input of a script, and where it stands among the keys: before keys[before_key].
+struct PlacedPointer {
+  std::size_t before_key = 0;
+  PointerInput pointer;
+  friend bool operator==(const PlacedPointer&, const PlacedPointer&) = default;
+};
+
+// The keys apart from the pointer's few inputs, so that a long script takes no more room than
+// its keys.
 struct KeyScript {
-  std::vector<Input> keys;
+  std::vector<platform::HostKey> keys;
+  std::vector<PlacedPointer> pointers;  // in the script's order
   std::string error;  // empty when the whole text parsed; else names the offending part
+
+  // Another script's keys and pointer inputs after these.
+  void append(const KeyScript& more);
 };
 
 // The named key for NAME (case-insensitive, without braces), if there is one.

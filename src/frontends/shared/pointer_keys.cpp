@@ -1,8 +1,8 @@
 #include "frontends/shared/pointer_keys.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <span>
 #include <string_view>
 
@@ -27,24 +27,34 @@ constexpr HostKey kAnyKey = HostKey::typed(13);
 constexpr HostKey kToggleDirection = HostKey::typed('[');
 
 // A board point on the screen, mapped as the puzzle screen's board view maps it.
-Point board_to_screen(Point board) {
-  static const platform::Display view = [] {
-    platform::Display display;
-    display.set_view(screens::kBoardViewFirst, screens::kBoardViewLast);
-    display.set_window(screens::kBoardWindowFirst, screens::kBoardWindowLast);
-    return display;
-  }();
-  return view.screen_point(board);
+constexpr Point board_to_screen(Point board) {
+  return platform::window_to_view_pixel(board, screens::kBoardWindowFirst,
+                                        screens::kBoardWindowLast, screens::kBoardViewFirst,
+                                        screens::kBoardViewLast);
 }
 
-// The grid column or row (1..13) whose span of screen pixels holds the coordinate; the line
-// before a cell counts as the cell's.
-template <typename ScreenCoordinate>
-std::optional<int> grid_line_span(int coordinate, int first_line, ScreenCoordinate on_screen) {
-  for (int k = 1; k <= puzzle::kGridSize; ++k) {
-    const int from = on_screen(first_line + screens::kCellPitch * (k - 1));
-    const int to = on_screen(first_line + screens::kCellPitch * k);
-    if (coordinate >= from && coordinate < to) return k;
+// The grid's lines on the screen, the first of each cell's span of pixels: the columns' across,
+// the rows' down, 14 each (the last closes the last cell).
+struct GridLines {
+  std::array<int, puzzle::kGridSize + 1> x;
+  std::array<int, puzzle::kGridSize + 1> y;
+};
+constexpr GridLines kGridLines = [] {
+  GridLines lines{};
+  for (int k = 0; k <= puzzle::kGridSize; ++k) {
+    const Point line = board_to_screen({screens::kGridLineX + screens::kCellPitch * k,
+                                        screens::kGridLineY + screens::kCellPitch * k});
+    lines.x[static_cast<std::size_t>(k)] = line.x;
+    lines.y[static_cast<std::size_t>(k)] = line.y;
+  }
+  return lines;
+}();
+
+// The grid column or row (1..13) whose span holds the coordinate; the line before a cell counts
+// as the cell's.
+std::optional<int> grid_span(int coordinate, const std::array<int, puzzle::kGridSize + 1>& lines) {
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    if (coordinate >= lines[k - 1] && coordinate < lines[k]) return static_cast<int>(k);
   }
   return std::nullopt;
 }
@@ -91,8 +101,8 @@ std::optional<HostKey> prompt_answer(std::span<const std::string_view> rows, Poi
 }
 
 bool on_panel(Point p) {
-  const Point first = board_to_screen(screens::kPanelFirst);
-  const Point last = board_to_screen(screens::kPanelLast);
+  constexpr Point first = board_to_screen(screens::kPanelFirst);
+  constexpr Point last = board_to_screen(screens::kPanelLast);
   return p.x >= first.x && p.x <= last.x && p.y >= first.y && p.y <= last.y;
 }
 
@@ -121,12 +131,8 @@ GameView view_of(const app::Game& game) {
 }
 
 std::optional<int> cell_at(Point p) {
-  const std::optional<int> column = grid_line_span(p.x, screens::kGridLineX, [](int x) {
-    return board_to_screen({x, 0}).x;
-  });
-  const std::optional<int> row = grid_line_span(p.y, screens::kGridLineY, [](int y) {
-    return board_to_screen({0, y}).y;
-  });
+  const std::optional<int> column = grid_span(p.x, kGridLines.x);
+  const std::optional<int> row = grid_span(p.y, kGridLines.y);
   if (!column || !row) return std::nullopt;
   for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
     const puzzle::CellPlace& place = puzzle::cell_place(cell);
@@ -156,24 +162,28 @@ std::vector<HostKey> arrows_between(int from_cell, int to_cell) {
   };
   std::array<Step, puzzle::kCellCount + 1> came_by{};
   came_by[static_cast<std::size_t>(from_cell)].from = from_cell;
-  std::deque<int> queue{from_cell};
-  while (!queue.empty() && came_by[static_cast<std::size_t>(to_cell)].from == 0) {
-    const int cell = queue.front();
-    queue.pop_front();
+  // Each cell joins the queue once, so the queue is the cells in the order they were reached.
+  std::array<int, puzzle::kCellCount> queue{from_cell};
+  std::size_t reached = 1;
+  for (std::size_t next_out = 0;
+       next_out < reached && came_by[static_cast<std::size_t>(to_cell)].from == 0; ++next_out) {
+    const int cell = queue[next_out];
     for (std::size_t m = 0; m < kMoves.size(); ++m) {
       const int next = kMoves[m].cell_after(cell);
       Step& step = came_by[static_cast<std::size_t>(next)];
       if (step.from != 0) continue;
       step = {cell, m};
-      queue.push_back(next);
+      queue[reached++] = next;
     }
   }
+  // Back from the cell pointed at, then the right way round.
   std::vector<HostKey> keys;
   for (int cell = to_cell; cell != from_cell;) {
     const Step& step = came_by[static_cast<std::size_t>(cell)];
-    keys.insert(keys.begin(), kMoves[step.move].key);
+    keys.push_back(kMoves[step.move].key);
     cell = step.from;
   }
+  std::reverse(keys.begin(), keys.end());
   return keys;
 }
 

@@ -49,6 +49,14 @@ EMSCRIPTEN_KEEPALIVE int vemla_key_down(int modifiers) {
                                       std::string_view(key_texts.data() + kKeyTextSize), modifiers};
   return page_host().key_down(event) ? 1 : 0;
 }
+// A tap or click at a point of the game's screen (640x480, or 640x400 for the text screen), or a
+// notch of the wheel: kind 0 is the press, 1 the wheel away from the player, 2 toward.
+EMSCRIPTEN_KEEPALIVE void vemla_point(int x, int y, int kind) {
+  using Kind = frontends::PointerInput::Kind;
+  const Kind kinds[] = {Kind::press, Kind::wheel_up, Kind::wheel_down};
+  if (kind < 0 || kind > 2) return;
+  page_host().point({kinds[kind], {x, y}});
+}
 EMSCRIPTEN_KEEPALIVE int vemla_keys_pending() {
   return static_cast<int>(page_host().keys_pending());
 }
@@ -89,7 +97,9 @@ int main() {
     platform::Pc pc(host, kFolder);
     app::Game game(pc);
     current_game = &game;
+    host.follow(&game);
     game.run();
+    host.follow(nullptr);
     current_game = nullptr;
   }
 }

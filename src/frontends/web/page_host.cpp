@@ -76,22 +76,24 @@ std::optional<platform::HostKey> PageHost::next_key(bool wait) {
     progress_brought_ = true;
     pending_.clear();  // keys typed while another tab played were not this game's
   }
-  if (wait && pending_.empty() && !run_ending_) {
+  for (;;) {
+    if (run_ending_) return platform::HostKey::close_request();
+    // A tap that stands for no key where the game waits is passed over, and the wait goes on.
+    if (const std::optional<platform::HostKey> key =
+            pending_.next(game_ != nullptr ? view_of(*game_) : GameView{})) {
+      return key;
+    }
+    if (!wait) return std::nullopt;
     page_set_waiting(1);
     while (pending_.empty() && !run_ending_) page_await_key();
     page_set_waiting(0);
   }
-  if (run_ending_) return platform::HostKey::close_request();
-  if (pending_.empty()) return std::nullopt;
-  const platform::HostKey key = pending_.front();
-  pending_.pop_front();
-  return key;
 }
 
 bool PageHost::key_down(const KeyDown& event) {
   num_lock_on_ = (event.modifiers & kNumLockOn) != 0;
   const std::optional<platform::HostKey> key = translate_key_down(event);
-  if (key) pending_.push_back(*key);
+  if (key) pending_.push(*key);
   return key.has_value();
 }
 

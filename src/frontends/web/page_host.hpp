@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/game.hpp"
+#include "frontends/shared/input_queue.hpp"
 #include "frontends/web/key_translation.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
@@ -38,6 +39,11 @@ class PageHost : public platform::Host {
   // A keydown on the canvas or the page's own keys; returns whether the game takes it, so that
   // the page keeps it from the browser.
   bool key_down(const KeyDown& event);
+  // A tap or a click on the picture, or a notch of the wheel over it: read against the game when
+  // it asks for its next key.
+  void point(PointerInput pointer) { pending_.push(pointer); }
+  // The game the pointer is read against; none between games.
+  void follow(const app::Game* game) { game_ = game; }
   std::size_t keys_pending() const { return pending_.size(); }
   // The page stops the game where it stands: the screen stays as it is and the run ends without
   // saving anything.
@@ -46,7 +52,8 @@ class PageHost : public platform::Host {
  private:
   std::string folder_;
   std::string progress_name_;
-  std::deque<platform::HostKey> pending_;
+  InputQueue pending_;
+  const app::Game* game_ = nullptr;
   bool num_lock_on_ = false;
   bool run_ending_ = false;
   bool progress_brought_ = false;

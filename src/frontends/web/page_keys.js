@@ -46,7 +46,36 @@ vemla.keys = (() => {
                       (numLock ? numLockOn : 0);
     if (keyDown(event.key, event.code, modifiers)) event.preventDefault();
   });
-  canvas.addEventListener('pointerdown', () => canvas.focus());
+  // --- The pointer on the picture ---------------------------------------------------------------
+  // A tap or a click goes to the game as the point of its screen under it, which the game's side
+  // turns into keys (the arrows to a cell, an answer, any key on the title); the wheel steps
+  // through the clues, a notch at a time.
+  function point(x, y, kind) {
+    if (!vemla.page.ready() || !vemla.turn.playing()) return;
+    Module._vemla_point(x, y, kind);
+    vemla.page.wake();
+  }
+  canvas.addEventListener('pointerdown', (event) => {
+    canvas.focus();
+    if (!event.isPrimary || event.button > 0) return;
+    const box = canvas.getBoundingClientRect();
+    const screen = vemla.screen.picture();
+    const x = Math.floor((event.clientX - box.left) / box.width * screen.width);
+    const y = Math.floor((event.clientY - box.top) / box.height * screen.height);
+    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return;
+    point(x, y, 0);
+  });
+  const wheelNotch = {0: 100, 1: 3, 2: 1};  // pixels, lines or pages to a notch, by deltaMode
+  let wheelTurned = 0;
+  canvas.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    wheelTurned += event.deltaY / (wheelNotch[event.deltaMode] ?? 100);
+    while (Math.abs(wheelTurned) >= 1) {
+      const down = wheelTurned > 0;
+      wheelTurned += down ? -1 : 1;
+      point(0, 0, down ? 2 : 1);
+    }
+  }, {passive: false});
 
   // --- The page's keys ------------------------------------------------------------------------
   const press = (button) => keyDown(button.dataset.key, button.dataset.code, numLock ? numLockOn : 0);
