@@ -2,7 +2,8 @@
 # vemla.exe under wine on a virtual X server: the window shows what vemla-headless shows for the
 # same keys (title, play, clues, solution, farewell) at a whole-number scale, takes keys through
 # SDL, saves the bytes that vemla-headless saves, continues that game on the next start (while a
-# second game on its progress file is turned away), and shows its errors in a message box.
+# second game on its progress file is turned away), keeps the letters on the screen when the desktop
+# session ends, and shows its errors in a message box.
 # Usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS
 set -u
 build=$(realpath "${1:?usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS}")
@@ -149,6 +150,27 @@ expect_picture farewell-2 "xcd{Close}n"
 press space
 expect_exit 0 "a key on the second farewell screen"
 
+# The end of the desktop session (wineboot sends its messages as Windows does) keeps the letters
+# on the screen in vemla8-unsaved.sav before the program is ended, and leaves vemla8.sav.
+cp "$work/game/vemla8.sav" "$work/before.sav"
+start_vemla
+type_keys "xcQ"
+expect_picture session-play "xcQ"
+timeout 60 wine wineboot --end-session >/dev/null 2>&1 || fail "wineboot --end-session failed"
+for _ in $(seq 600); do
+  kill -0 "$vemla_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$vemla_pid" 2>/dev/null && fail "vemla.exe still runs 60 s after the session's end"
+wait "$vemla_pid"
+vemla_pid=""
+rm -rf "$work/replay" && cp -r "$work/headless" "$work/replay" &&
+  (cd "$work/replay" && "$headless" --keys "xcQ{Esc}y") || fail "vemla-headless failed"
+cmp -s "$work/game/vemla8-unsaved.sav" "$work/replay/vemla8.sav" ||
+  fail "the session's end did not keep the letters on the screen: $(ls -A "$work/game"; cat "$work/vemla.out")"
+cmp -s "$work/game/vemla8.sav" "$work/before.sav" || fail "the session's end changed vemla8.sav"
+rm "$work/game/vemla8-unsaved.sav"
+
 # An error before the game starts comes in a message box (vemla.exe has no console), and the
 # program ends with status 1 once the player closes it.
 (cd "$work/game" && SDL_VIDEODRIVER=no-such-driver exec wine "$window") >"$work/vemla.out" 2>&1 &
@@ -164,5 +186,5 @@ grep -q 'cannot open a window.*vemla-headless' "$work/vemla.out" ||
   fail "the error was not also on standard error: $(cat "$work/vemla.out")"
 
 echo "PASS: vemla.exe under wine shows what vemla-headless shows, takes keys, saves the same bytes," \
-  "continues the saved game, turns a second game away, asks to save on close, and shows its" \
-  "errors in a message box"
+  "continues the saved game, turns a second game away, asks to save on close, keeps the letters" \
+  "when the session ends, and shows its errors in a message box"

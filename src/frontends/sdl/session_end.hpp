@@ -15,6 +15,18 @@
 
 namespace vemla::frontends::sdl {
 
+#ifdef _WIN32
+// Windows hands the session's end to the game's own thread, so there is nothing to lock against
+// (and the compiler's win32 thread model has no std::mutex).
+struct NoLock {
+  void lock() {}
+  void unlock() {}
+};
+using SessionLock = NoLock;
+#else
+using SessionLock = std::mutex;  // the signals' thread and the game's
+#endif
+
 class SessionEnd {
  public:
   // One for the program, made before the window opens: SDL's own signal handling is then off.
@@ -41,7 +53,7 @@ class SessionEnd {
   bool window_open();
 
   std::filesystem::path folder_;
-  std::mutex mutex_;
+  SessionLock mutex_;
   std::optional<puzzle::Board> at_stake_;
   std::optional<puzzle::Board> kept_board_;  // the letters last kept
   std::optional<std::string> kept_bytes_;    // the recovery file as this run wrote or continued it

@@ -3,6 +3,9 @@
 // After WM_ENDSESSION returns, the system may end the program at any moment.
 #include <windows.h>
 
+#include <memory>
+#include <utility>
+
 #include "frontends/sdl/session_end.hpp"
 
 namespace vemla::frontends::sdl {
