@@ -95,39 +95,39 @@ int main(int argc, char** argv) {
   config.scale = options.scale;
   if (!options.scale) config.remembered = settings.settings.window;
 
-  frontends::sdl::WindowHost window(config);
+  frontends::sdl::WindowHost host(config);
   // The menu's launcher found no folder to start the game in; it leaves the telling to the game,
   // which can show a box where the launcher cannot.
   if (const char* problem = std::getenv("VEMLA_LAUNCH_PROBLEM"); problem && *problem) {
-    window.tell(problem);
+    host.tell(problem);
     return 1;
   }
 
   // Made after the window, so that it goes before SDL does.
   frontends::sdl::SessionEnd session(save_dir);
-  frontends::sdl::SessionHost host(window, session, save_dir);
-  platform::Pc pc(host, save_dir);
+  frontends::sdl::SessionHost game_host(host, session, save_dir);
+  platform::Pc pc(game_host, save_dir);
   // One game per progress file: a second one says so and leaves before it opens its window.
   const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
   if (claim.lock == platform::os::FileLock::State::busy) {
-    window.tell(frontends::busy_line(app::kProgressFileName));
+    host.tell(frontends::busy_line(app::kProgressFileName));
     return 1;
   }
-  if (const std::string problem = window.open(); !problem.empty()) {
+  if (const std::string problem = host.open(); !problem.empty()) {
     frontends::sdl::report_error("cannot open a window (" + problem +
                                  "); vemla-headless runs the game without one");
     return kExitNoWindow;
   }
   session.window_opened();
   if (claim.unreadable) {
-    window.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
   }
 
-  const frontends::sdl::WindowState opened = window.state();
+  const frontends::sdl::WindowState opened = host.state();
 
   app::Game game(pc);
-  host.start(game);
+  game_host.start(game);
   const platform::RunResult result = game.run();
-  keep_settings(settings_path, settings.settings, opened, window.state());
+  keep_settings(settings_path, settings.settings, opened, host.state());
   return result.ended ? result.exit_status : 0;
 }
