@@ -73,7 +73,7 @@ said "the letters on the screen were kept in vemla8-unsaved.sav" ||
 start_vemla
 answer_box "the kept game"
 focus_game
-said "a game ended unsaved on $(date -r "$kept" '+%-d %B %Y at %H:%M')" ||
+said "a game ended unsaved on $(LC_ALL=C date -r "$kept" '+%-d %B %Y at %H:%M')" ||
   fail "the start did not say when the game ended unsaved: $(cat "$work/vemla.out")"
 cp "$work/kept.expected" "$work/headless/vemla8.sav"
 expect_picture kept-title ""
