@@ -31,7 +31,7 @@ quit() {
 start_xvfb 1366x768
 
 # From the menu.
-start_in=$work/desktop start_program="$work/games/vemla-launcher" start_vemla
+game_dir=$work/desktop start_program="$work/games/vemla-launcher" start_vemla
 timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
 expect_picture menu "xs"
 quit y "the save from the menu"
@@ -43,7 +43,7 @@ cmp -s "$data/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the menu's save differs from the headless one after the same keys"
 
 # From a shell in $HOME: the same game, offered back and continued.
-start_in=$HOME start_vemla
+game_dir=$HOME start_vemla
 timeout 10 xdotool type "x" || fail "xdotool type"
 expect_picture shell-offered "x"
 timeout 10 xdotool type "c" || fail "xdotool type"
@@ -53,14 +53,14 @@ quit n "leaving the continued game"
 
 # A saved game only in the folder it is started in: told, and played with --save-dir .
 mv "$data/vemla8.sav" "$work/elsewhere/vemla8.sav"
-start_in=$work/elsewhere start_vemla
+game_dir=$work/elsewhere start_vemla
 answer_box "the saved game left in the current folder"
 grep -qx "vemla: $work/elsewhere/vemla8.sav is a saved game, but the game keeps its saved game in $data, where there is none: start vemla --save-dir . in $work/elsewhere to play it, or move it there" \
   "$work/vemla.out" || fail "the saved game left behind was not told so: $(cat "$work/vemla.out")"
 expect_picture not-offered ""
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
-start_in=$work/elsewhere start_vemla --save-dir .
+game_dir=$work/elsewhere start_vemla --save-dir .
 timeout 10 xdotool type "x" || fail "xdotool type"
 expect_picture offered-here "x"
 [ "$(wc -l <"$work/vemla.out")" = 0 ] || fail "with --save-dir . vemla said: $(cat "$work/vemla.out")"

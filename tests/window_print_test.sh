@@ -78,8 +78,8 @@ timeout 10 xdotool key ctrl+p || fail "xdotool key"
 expect_opened 1
 pdf=$(head -n1 "$work/opened")
 case $pdf in
-  "$work/data/vemla/"vemla8-*.pdf) ;;
-  *) fail "the PDF went to $pdf, not the data folder $work/data/vemla" ;;
+  "$work/xdg-data/vemla/"vemla8-*.pdf) ;;
+  *) fail "the PDF went to $pdf, not the data folder $work/xdg-data/vemla" ;;
 esac
 [ -f "$pdf" ] || fail "xdg-open was handed $pdf, which is not there"
 pdfinfo "$pdf" | grep -q '^Pages: *1$' || fail "the PDF is not one page: $(pdfinfo "$pdf" 2>&1)"

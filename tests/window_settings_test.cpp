@@ -111,9 +111,11 @@ TEST(WindowSettingsPath, FollowsTheBaseDirectoryRules) {
       {"a relative HOME", {{"HOME", "p"}}, std::nullopt},
   };
   for (const Case& c : cases) {
-    const auto lookup = [&](const char* name) -> const char* {
+    // As environment_path gives them: an empty variable is none.
+    const auto lookup = [&](const char* name) -> std::optional<std::filesystem::path> {
       const auto found = c.environment.find(name);
-      return found == c.environment.end() ? nullptr : found->second.c_str();
+      if (found == c.environment.end() || found->second.empty()) return std::nullopt;
+      return std::filesystem::path(found->second);
     };
     EXPECT_EQ(window_settings_path(lookup), c.expected) << c.what;
   }

@@ -81,6 +81,7 @@ kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 
 rules=()
+
 # A second game on the same progress file says so in a box and leaves with status 1, before it
 # opens a window; the first plays on.
 rm -f "$work/game/vemla8.sav"

@@ -11,10 +11,12 @@
 
 #include "app/game.hpp"
 #include "frontends/sdl/report.hpp"
+#include "frontends/sdl/session_end.hpp"
+#include "frontends/sdl/session_host.hpp"
 #include "frontends/sdl/window_host.hpp"
 #include "frontends/shared/data_folder.hpp"
-#include "frontends/shared/environment.hpp"
 #include "frontends/shared/run_messages.hpp"
+#include "frontends/shared/saved_game_left_behind.hpp"
 #include "frontends/shared/window_options.hpp"
 #include "frontends/shared/window_settings.hpp"
 #include "platform/pc.hpp"
@@ -86,13 +88,12 @@ int main(int argc, char** argv) {
       return wrong_option("--save-dir \"" + platform::utf8_string(save_dir) + "\" is not a folder");
     }
   } else {
-    const frontends::DataFolder data = frontends::data_folder(frontends::environment_variable);
-    no_folder = data.problem.empty() ? frontends::make_data_folder(data.path) : data.problem;
-    save_dir = data.path;
+    const frontends::DataFolder data = frontends::make_data_folder();
+    if (data.folder) save_dir = *data.folder;
+    no_folder = data.problem;
   }
 
-  const std::optional<std::filesystem::path> settings_path =
-      frontends::window_settings_path(frontends::environment_variable);
+  const std::optional<std::filesystem::path> settings_path = frontends::window_settings_path();
   frontends::SettingsRead settings;
   if (settings_path) settings = frontends::read_window_settings(*settings_path);
   if (!settings.problem.empty()) {
@@ -123,7 +124,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  platform::Pc pc(host, save_dir);
+  // Made after the window, so that it goes before SDL does.
+  frontends::sdl::SessionEnd session(save_dir);
+  frontends::sdl::SessionHost game_host(host, session, save_dir);
+  platform::Pc pc(game_host, save_dir);
   // One game per progress file: a second one says so and leaves before it opens its window.
   const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
   if (claim.lock == platform::os::FileLock::State::busy) {
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
                                  "); vemla-headless runs the game without one");
     return kExitNoWindow;
   }
+  session.window_opened();
   if (claim.unreadable) {
     host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
   }
@@ -151,6 +156,7 @@ int main(int argc, char** argv) {
 
   app::Game game(pc);
   host.follow(game);
+  game_host.start(game);
   const platform::RunResult result = game.run();
   keep_settings(settings_path, settings.settings, opened, host.state());
   return result.ended ? result.exit_status : 0;

@@ -116,23 +116,21 @@ std::string format_window_settings(const WindowSettings& settings) {
   return text;
 }
 
-std::optional<std::filesystem::path> window_settings_path(
-    const std::function<const char*(const char*)>& variable, FolderRules rules) {
-  if (rules == FolderRules::windows) {
-    const DataFolder data = data_folder(variable, rules);
-    if (!data.problem.empty()) return std::nullopt;
-    return data.path / "vemla.ini";
-  }
+std::optional<std::filesystem::path> window_settings_path(const Environment& environment) {
+#ifdef _WIN32
+  const DataFolder data = data_folder(environment);
+  if (!data.folder) return std::nullopt;
+  return *data.folder / "vemla.ini";
+#else
   const auto absolute = [&](const char* name) -> std::optional<std::filesystem::path> {
-    const char* value = variable(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    std::filesystem::path path(value);
-    if (!path.is_absolute()) return std::nullopt;
+    std::optional<std::filesystem::path> path = environment(name);
+    if (!path || !path->is_absolute()) return std::nullopt;
     return path;
   };
   if (const auto config = absolute("XDG_CONFIG_HOME")) return *config / "vemla" / "vemla.ini";
   if (const auto home = absolute("HOME")) return *home / ".config" / "vemla" / "vemla.ini";
   return std::nullopt;
+#endif
 }
 
 SettingsRead read_window_settings(const std::filesystem::path& path) {

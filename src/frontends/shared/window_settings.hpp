@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +35,9 @@ std::string format_window_settings(const WindowSettings& settings);
 
 // Where the file is: under $XDG_CONFIG_HOME when that is an absolute path (a relative one is to
 // be ignored), else under $HOME/.config; on Windows in the data folder, %APPDATA%\vemla. None
-// when there is no such folder. `variable` looks up an environment variable (nullptr when unset).
+// when there is no such folder.
 std::optional<std::filesystem::path> window_settings_path(
-    const std::function<const char*(const char*)>& variable,
-    FolderRules rules = kSystemFolderRules);
+    const Environment& environment = environment_path);
 
 // A missing file gives empty settings and no problem.
 SettingsRead read_window_settings(const std::filesystem::path& path);
