@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -155,21 +156,25 @@ std::string difference(const Outcome& pointed, const Outcome& typed) {
   return "";
 }
 
-// The fewest arrow keys from one cell to another, by widening the set of cells reached.
-int fewest_moves(int from, int to) {
+// The fewest arrow keys from a cell to each cell (by cell number), by widening the set of cells
+// reached one move at a time.
+std::array<int, puzzle::kCellCount + 1> fewest_moves_from(int from) {
+  std::array<int, puzzle::kCellCount + 1> moves{};
+  moves.fill(-1);
   std::set<int> reached{from};
-  for (int moves = 0;; ++moves) {
-    if (reached.count(to) != 0) return moves;
-    std::set<int> wider = reached;
+  for (int step = 0; moves[static_cast<std::size_t>(from)] < 0 || !reached.empty(); ++step) {
+    std::set<int> wider;
     for (const int cell : reached) {
+      if (moves[static_cast<std::size_t>(cell)] >= 0) continue;
+      moves[static_cast<std::size_t>(cell)] = step;
       for (auto move :
            {puzzle::cell_right_of, puzzle::cell_left_of, puzzle::cell_below, puzzle::cell_above}) {
         wider.insert(move(cell));
       }
     }
-    if (wider == reached) return -1;
     reached = std::move(wider);
   }
+  return moves;
 }
 
 bool is_arrow(HostKey key) {
@@ -198,13 +203,31 @@ TEST(PointerOnTheGrid, EveryCellClickedGetsTheCursorByTheFewestArrows) {
         EXPECT_EQ(pointed.direction, puzzle::Direction::down) << script;
         continue;
       }
-      EXPECT_EQ(static_cast<int>(clicked.size()), fewest_moves(start, cell)) << script;
+      EXPECT_EQ(static_cast<int>(clicked.size()),
+                fewest_moves_from(start)[static_cast<std::size_t>(cell)])
+          << script;
       for (const HostKey key : clicked) EXPECT_TRUE(is_arrow(key)) << script;
       // The same keys typed give the same game, frame for frame.
       const Outcome typed = play_inputs({pointed.keys.begin(), pointed.keys.end()});
       EXPECT_EQ(difference(pointed, typed), "") << script;
     }
   }
+}
+
+// The keys of one click have room for the longest way between two cells, which is ten moves.
+TEST(PointerOnTheGrid, EveryWayBetweenTwoCellsIsTenMovesAtMost) {
+  std::size_t longest = 0;
+  for (int from = 1; from <= puzzle::kCellCount; ++from) {
+    const auto fewest = fewest_moves_from(from);
+    for (int to = 1; to <= puzzle::kCellCount; ++to) {
+      const std::size_t moves = arrows_between(from, to).size();
+      ASSERT_EQ(static_cast<int>(moves), fewest[static_cast<std::size_t>(to)])
+          << from << " to " << to;
+      longest = std::max(longest, moves);
+    }
+  }
+  EXPECT_EQ(longest, 10U);
+  EXPECT_LT(longest, PointerKeys::kRoom);
 }
 
 // Each click against the keys a player would type for it, as the game shows it.
@@ -275,7 +298,8 @@ TEST(PointerOnTheScreen, NothingIsTypedWhileTheGameWaitsForNoKey) {
     EXPECT_TRUE(keys_for(GameView{}, {kind, {70, 85}}).empty());
   }
   const GameView farewell{app::WaitingFor::farewell, 1, puzzle::Direction::across};
-  EXPECT_EQ(keys_for(farewell, {PointerInput::Kind::press, {639, 399}}),
+  const PointerKeys any_key = keys_for(farewell, {PointerInput::Kind::press, {639, 399}});
+  EXPECT_EQ(std::vector<HostKey>(any_key.begin(), any_key.end()),
             std::vector<HostKey>{HostKey::typed(13)});
   EXPECT_TRUE(keys_for(farewell, {PointerInput::Kind::wheel_up, {}}).empty());
 }

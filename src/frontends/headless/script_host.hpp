@@ -43,7 +43,7 @@ class ScriptHost : public platform::Host {
   const KeyScript& script_;
   std::size_t next_key_ = 0;
   std::size_t next_pointer_ = 0;
-  std::vector<platform::HostKey> pointed_;  // the keys of the pointer input taken last
+  PointerKeys pointed_;  // the keys of the pointer input taken last
   std::size_t next_pointed_ = 0;
   const app::Game* game_ = nullptr;
   bool num_lock_;

@@ -9,8 +9,8 @@ std::optional<platform::HostKey> InputQueue::next(const GameView& game) {
       inputs_.clear();
       next_input_ = 0;
     }
-    if (const auto* key = std::get_if<platform::HostKey>(&input)) return *key;
-    keys_ = keys_for(game, std::get<PointerInput>(input));
+    if (!input.is_pointer) return input.key;
+    keys_ = keys_for(game, input.pointer);
     next_key_ = 0;
   }
   if (next_key_ == keys_.size()) return std::nullopt;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <variant>
 #include <vector>
 
 #include "frontends/shared/pointer_keys.hpp"
@@ -13,7 +12,14 @@
 
 namespace vemla::frontends {
 
-using Input = std::variant<platform::HostKey, PointerInput>;
+// A key, or the pointer.
+struct Input {
+  Input(platform::HostKey key) : key(key) {}  // NOLINT: either converts, as a variant would
+  Input(PointerInput pointer) : pointer(pointer), is_pointer(true) {}  // NOLINT
+  platform::HostKey key{};
+  PointerInput pointer{};
+  bool is_pointer = false;
+};
 
 class InputQueue {
  public:
@@ -29,7 +35,7 @@ class InputQueue {
   void clear() {
     inputs_.clear();
     next_input_ = 0;
-    keys_.clear();
+    keys_ = {};
     next_key_ = 0;
   }
 
@@ -38,8 +44,8 @@ class InputQueue {
   // used again once all are taken.
   std::vector<Input> inputs_;
   std::size_t next_input_ = 0;
-  std::vector<platform::HostKey> keys_;  // the keys of the pointer input begun last
-  std::size_t next_key_ = 0;             // the first of them not handed over
+  PointerKeys keys_;          // the keys of the pointer input begun last
+  std::size_t next_key_ = 0;  // the first of them not handed over
 };
 
 }  // namespace vemla::frontends

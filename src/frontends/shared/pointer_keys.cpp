@@ -1,6 +1,5 @@
 #include "frontends/shared/pointer_keys.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -106,7 +105,7 @@ bool on_panel(Point p) {
   return p.x >= first.x && p.x <= last.x && p.y >= first.y && p.y <= last.y;
 }
 
-std::vector<HostKey> keys_in_play(const GameView& game, PointerInput pointer) {
+PointerKeys keys_in_play(const GameView& game, PointerInput pointer) {
   using Kind = PointerInput::Kind;
   if (pointer.kind == Kind::wheel_up) return {HostKey::typed('-')};
   if (pointer.kind == Kind::wheel_down) return {HostKey::typed('+')};
@@ -141,7 +140,7 @@ std::optional<int> cell_at(Point p) {
   return std::nullopt;  // a black square
 }
 
-std::vector<HostKey> arrows_between(int from_cell, int to_cell) {
+PointerKeys arrows_between(int from_cell, int to_cell) {
   struct Move {
     int (*cell_after)(int cell);
     HostKey key;
@@ -177,17 +176,19 @@ std::vector<HostKey> arrows_between(int from_cell, int to_cell) {
     }
   }
   // Back from the cell pointed at, then the right way round.
-  std::vector<HostKey> keys;
-  for (int cell = to_cell; cell != from_cell;) {
+  std::array<HostKey, PointerKeys::kRoom> back{};
+  std::size_t moves = 0;
+  for (int cell = to_cell; cell != from_cell && moves < back.size(); ++moves) {
     const Step& step = came_by[static_cast<std::size_t>(cell)];
-    keys.push_back(kMoves[step.move].key);
+    back[moves] = kMoves[step.move].key;
     cell = step.from;
   }
-  std::reverse(keys.begin(), keys.end());
+  PointerKeys keys;
+  while (moves > 0) keys.push_back(back[--moves]);
   return keys;
 }
 
-std::vector<HostKey> keys_for(const GameView& game, PointerInput pointer) {
+PointerKeys keys_for(const GameView& game, PointerInput pointer) {
   const bool press = pointer.kind == PointerInput::Kind::press;
   switch (game.waiting_for) {
     case WaitingFor::none:

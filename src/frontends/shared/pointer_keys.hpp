@@ -4,9 +4,11 @@
 // the window, the page and the key scripts, so that a pointed game is a typed one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
-#include <vector>
 
 #include "app/game.hpp"
 #include "platform/host.hpp"
@@ -35,15 +37,38 @@ struct GameView {
 };
 GameView view_of(const app::Game& game);
 
+// The keys a pointer input stands for: a few at most, as the farthest cell from any other is ten
+// moves away.
+class PointerKeys {
+ public:
+  static constexpr std::size_t kRoom = 16;
+  PointerKeys() = default;
+  PointerKeys(std::initializer_list<platform::HostKey> keys) {
+    for (const platform::HostKey key : keys) push_back(key);
+  }
+  void push_back(platform::HostKey key) {
+    if (count_ < kRoom) keys_[count_++] = key;
+  }
+  const platform::HostKey* begin() const { return keys_.data(); }
+  const platform::HostKey* end() const { return keys_.data() + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const platform::HostKey& operator[](std::size_t i) const { return keys_[i]; }
+
+ private:
+  std::array<platform::HostKey, kRoom> keys_{};
+  std::size_t count_ = 0;
+};
+
 // The keys that the pointer stands for where the game waits; none where it points at nothing
 // the game would answer.
-std::vector<platform::HostKey> keys_for(const GameView& game, PointerInput pointer);
+PointerKeys keys_for(const GameView& game, PointerInput pointer);
 
 // The white cell under a point of the puzzle screen, if there is one.
 std::optional<int> cell_at(platform::Point screen_point);
 
 // The arrow keys that bring the cursor from one cell to another by the game's own moves, which
 // wrap within the rows and columns: as few as can be.
-std::vector<platform::HostKey> arrows_between(int from_cell, int to_cell);
+PointerKeys arrows_between(int from_cell, int to_cell);
 
 }  // namespace vemla::frontends
