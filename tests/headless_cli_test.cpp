@@ -308,7 +308,7 @@ TEST_F(HeadlessCli, QuittingWithYesSavesInTheCurrentDirectory) {
 TEST_F(HeadlessCli, AFileSizeLimitFailsTheSaveInsteadOfKillingTheRun) {
   // Nothing can be written, not even the tool's own messages: only the status tells.
   const Outcome o = run({"--keys", "xab{Esc}y "}, "ulimit -f 0;");
-  EXPECT_EQ(o.status, 0) << "killed or failed under a file-size limit of 0";
+  EXPECT_EQ(o.status, 1) << "killed, or the failed save not told, under a file-size limit of 0";
   EXPECT_FALSE(fs::exists(dir_ / kSaveName));
   for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
     const std::string name = e.path().filename().string();
@@ -648,7 +648,7 @@ TEST_F(HeadlessCli, ASaveOverWhatIsNoFileSaysWhatItIs) {
     fs::remove_all(name);
     c.make();
     const Outcome o = run({"--keys", "xA{Esc}y "});
-    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_EQ(o.err, "vemla-headless: the game was not saved to vemla8.sav: " +
                          std::string(c.reason) + "\n");
     EXPECT_EQ(names_in(dir_), std::vector<std::string>{kSaveName});

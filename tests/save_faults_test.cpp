@@ -90,20 +90,20 @@ platform::ErrorCode save(const fs::path& dir, const puzzle::Board& board) {
 // saves left beside it.
 platform::ErrorCode claimed_save(const fs::path& dir, const puzzle::Board& board) {
   platform::Files files(dir);
-  if (files.claim(testing::kSaveName).lock != platform::os::FileLock::State::held) {
+  if (app::claim_progress_file(files).lock != platform::os::FileLock::State::held) {
     return platform::ErrorCode::illegal_function_call;
   }
   files.arm_error_trap();
   return save::write_progress(files, testing::kSaveName, board);
 }
 
-// The unfinished new file of a save: the file's name, a dot, six letters or digits and ".tmp".
+// The unfinished new file of a save: the file's name, ".saving-", six letters or digits, ".tmp".
 bool is_temp_name(const std::string& name) {
-  const std::string prefix = "vemla8.sav.";
+  const std::string prefix = "vemla8.sav.saving-";
   return name.size() == prefix.size() + 6 + 4 && name.starts_with(prefix) &&
-         name.ends_with(".tmp") && std::all_of(name.begin() + 11, name.end() - 4, [](char c) {
-           return std::isalnum(c) != 0;
-         });
+         name.ends_with(".tmp") &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end() - 4,
+                     [](char c) { return std::isalnum(c) != 0; });
 }
 
 class SaveFaults : public ::testing::Test {
@@ -287,7 +287,7 @@ TEST_F(SaveFaults, KilledAfterAnyNumberOfBytesTheOldFileStaysWhole) {
     EXPECT_EQ(progress->cursor_cell, written < new_file.size() ? 17 : 125);
     // The next game's claim clears the unfinished new file, and leaves the progress file.
     platform::Files next(dir_);
-    EXPECT_EQ(next.claim(testing::kSaveName).lock, platform::os::FileLock::State::held);
+    EXPECT_EQ(app::claim_progress_file(next).lock, platform::os::FileLock::State::held);
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
   }
 }
@@ -319,19 +319,23 @@ TEST_F(SaveFaults, WhatLiesUnderAnOldTempNameIsPassedBy) {
 }
 
 // Two saves at once in one folder (two games where no claim could be made): each writes its own
-// new file, so whichever is put in place last is there whole, and each save that was told it
-// succeeded had its file in place.
+// new file, and the one put in place second finds that the name no longer leads where it did when
+// it began: it fails as moved (and its game goes beside, see GameFlow), never replacing the game
+// that was put in place first.
 TEST_F(SaveFaults, TwoSavesAtOnceNeverMixTheirFiles) {
   const std::string first = saved_bytes(old_board());
   const std::string second = saved_bytes(new_board());
   struct Order {
     const char* what;
     bool first_commits_first;
+    bool file_before;
   };
-  for (const Order& order : {Order{"the first begun is put in place first", true},
-                             Order{"the second begun is put in place first", false}}) {
+  for (const Order& order : {Order{"the first begun is put in place first", true, false},
+                             Order{"the second begun is put in place first", false, false},
+                             Order{"both over an earlier save", true, true}}) {
     SCOPED_TRACE(order.what);
     fs::remove(path());
+    if (order.file_before) put("earlier");
     platform::Files a(dir_);
     platform::Files b(dir_);
     a.arm_error_trap();
@@ -345,9 +349,13 @@ TEST_F(SaveFaults, TwoSavesAtOnceNeverMixTheirFiles) {
     platform::Files& early = order.first_commits_first ? a : b;
     platform::Files& late = order.first_commits_first ? b : a;
     ASSERT_EQ(early.close(), kOk) << early.system_reason();
-    EXPECT_EQ(get(), order.first_commits_first ? first : second);
-    ASSERT_EQ(late.close(), kOk) << late.system_reason();
-    EXPECT_EQ(get(), order.first_commits_first ? second : first);
+    const std::string kept = order.first_commits_first ? first : second;
+    EXPECT_EQ(get(), kept);
+    EXPECT_NE(late.close(), kOk);
+    ASSERT_TRUE(late.last_failure().has_value());
+    EXPECT_EQ(late.last_failure()->kind, platform::os::Failure::Kind::moved)
+        << late.system_reason();
+    EXPECT_EQ(get(), kept);
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
   }
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "draw/interpreter.hpp"
@@ -31,6 +32,13 @@ using platform::RunResult;
 
 // The one name of the progress file, for reading and for writing.
 inline constexpr std::string_view kProgressFileName = "vemla8.sav";
+// The names tried beside it for a game that may not be saved over it: more than a player makes
+// in a second by far, so that running out says that something else takes them.
+inline constexpr int kMostSpareNames = 10000;
+
+// Claims the progress file for a game about to run (Files::claim), sweeping away what saves
+// killed before they ended left beside it.
+platform::Files::Claim claim_progress_file(platform::Files& files);
 
 class Game {
  public:
@@ -61,6 +69,7 @@ class Game {
   void command_loop();
   void quit_path();
   void save_progress();
+  void fail_save(const std::string& name);
   [[nodiscard]] bool restore_progress();
   [[nodiscard]] bool continue_or_renew_prompt();
   void renew_grid();

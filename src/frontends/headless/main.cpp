@@ -51,12 +51,17 @@ int run_game(const Options& options) {
   frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
   platform::Pc pc(host, options.save_dir);
   // One game per progress file: a second one leaves before it touches anything.
-  const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
-  if (claim.lock == platform::os::FileLock::State::busy) {
-    const bool here = options.save_dir == std::filesystem::path(".");
-    report(frontends::busy_line(app::kProgressFileName,
-                                here ? "" : platform::utf8_string(options.save_dir)));
+  const platform::Files::Claim claim = app::claim_progress_file(pc.files);
+  const bool here = options.save_dir == std::filesystem::path(".");
+  const std::string folder = here ? "" : platform::utf8_string(options.save_dir);
+  using Lock = platform::os::FileLock::State;
+  if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
+    report(claim.lock == Lock::busy ? frontends::busy_line(app::kProgressFileName, folder)
+                                    : frontends::foreign_line(app::kProgressFileName, folder));
     return kExitFileError;
+  }
+  if (claim.lock == Lock::unavailable) {
+    report(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
   }
   if (claim.unreadable) {
     report(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
@@ -74,8 +79,10 @@ int run_game(const Options& options) {
   facts.keys_used = host.keys_used();
   facts.keys_total = host.keys_total();
   int status = facts.result.ended ? facts.result.exit_status : 0;
+  // A game that was not saved is a failed run, wherever the script stopped after it.
   if (facts.result.save_failure) {
     report(frontends::save_failure_line(*facts.result.save_failure));
+    status = kExitFileError;
   }
   if (facts.result.saved_beside) {
     report(frontends::saved_beside_line(*facts.result.saved_beside));

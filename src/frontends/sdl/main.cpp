@@ -103,15 +103,20 @@ int main(int argc, char** argv) {
 
   platform::Pc pc(host, save_dir);
   // One game per progress file: a second one says so and leaves before it opens its window.
-  const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
-  if (claim.lock == platform::os::FileLock::State::busy) {
-    host.tell(frontends::busy_line(app::kProgressFileName));
+  const platform::Files::Claim claim = app::claim_progress_file(pc.files);
+  using Lock = platform::os::FileLock::State;
+  if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
+    host.tell(claim.lock == Lock::busy ? frontends::busy_line(app::kProgressFileName)
+                                       : frontends::foreign_line(app::kProgressFileName));
     return 1;
   }
   if (const std::string problem = host.open(); !problem.empty()) {
     frontends::sdl::report_error("cannot open a window (" + problem +
                                  "); vemla-headless runs the game without one");
     return kExitNoWindow;
+  }
+  if (claim.lock == Lock::unavailable) {
+    host.tell(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
   }
   if (claim.unreadable) {
     host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));

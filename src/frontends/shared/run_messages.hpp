@@ -30,8 +30,26 @@ inline std::string unreadable_line(std::string_view file_name, std::string_view 
 
 // At the end: where the game went instead.
 inline std::string saved_beside_line(const platform::RunResult::SavedBeside& saved) {
+  if (saved.moved) {
+    return "the game was saved to " + saved.file_name + ", beside " + saved.unreadable_name +
+           ", which is not the file the game started with (" + saved.reason +
+           "), and is left as it is";
+  }
   return "the game was saved to " + saved.file_name + ", beside " + saved.unreadable_name +
          ", which could not be read (" + saved.reason + ")";
+}
+
+// Another user's process holds the progress file locked: the game leaves it alone.
+inline std::string foreign_line(std::string_view file_name, std::string_view folder = {}) {
+  const std::string where = folder.empty() ? std::string(file_name) + " in this folder"
+                                           : std::string(file_name) + " in " + std::string(folder);
+  return "another user's process holds " + where + " locked; the game leaves it alone";
+}
+
+// At the start: the game could not make sure that no other game plays with the file.
+inline std::string no_claim_line(std::string_view file_name, std::string_view reason) {
+  return "no claim can be made on " + std::string(file_name) + " (" + std::string(reason) +
+         "): the game plays, but cannot turn away another game started on it meanwhile";
 }
 
 }  // namespace vemla::frontends
