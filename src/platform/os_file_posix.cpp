@@ -460,6 +460,11 @@ std::optional<Failure> Replacement::begin(const Folder& folder, std::string_view
     claimed_ = std::move(place);
   } else {
     Place place = find_place(folder, name);
+    if (place.failure && claimed != nullptr && !claimed->failure) {
+      return moved(place.failure->kind == Failure::Kind::foreign_link
+                       ? "another user put a link under its name during the game"
+                       : place.failure->reason);
+    }
     if (place.failure) return past_link(*place.failure, place);
     if (claimed != nullptr && !claimed->failure) {
       const bool elsewhere =
