@@ -6,6 +6,18 @@
 
 namespace vemla::platform::os {
 
+bool leads_to(const std::filesystem::path& path, const Place& place) {
+  if (!path.has_filename()) return false;
+  Folder folder;
+  if (folder.open(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."))) {
+    return false;  // no folder there: nothing of the place's either
+  }
+  const Place output = find_place(folder, path.filename().string());
+  if (output.file && place.file && *output.file == *place.file) return true;
+  return output.folder.is_open() && place.folder.is_open() &&
+         output.folder.identity() == place.folder.identity() && output.name == place.name;
+}
+
 InputFile::InputFile(InputFile&& other) noexcept
     : handle_(std::exchange(other.handle_, kNoHandle)) {}
 

@@ -126,6 +126,11 @@ struct Place {
 // rights a player rarely has, never follows one: the name is the place.)
 Place find_place(const Folder& folder, std::string_view name);
 
+// Whether path (a file the player named for an output) leads to what place holds, or would make
+// it: the same file by identity (through a link, a hard link, any spelling of its folder), or
+// the same name in the same folder while there is no file.
+bool leads_to(const std::filesystem::path& path, const Place& place);
+
 // A file open for reading. Move-only; closed when it goes.
 class InputFile {
  public:

@@ -47,8 +47,16 @@ std::string make_frames_folder(const std::filesystem::path& folder) {
   return "";
 }
 
+// The progress file in the save folder, which no output of the tool's is written over.
+frontends::KeptFile progress_file(const Options& options) {
+  platform::os::Folder folder;
+  (void)folder.open(options.save_dir);  // a folder that is not there keeps nothing
+  return frontends::KeptFile(folder, std::string(app::kProgressFileName));
+}
+
 int run_game(const Options& options) {
-  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
+  const frontends::KeptFile kept = progress_file(options);
+  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames, &kept);
   platform::Pc pc(host, options.save_dir);
   // One game per progress file: a second one leaves before it touches anything.
   const platform::Files::Claim claim = app::claim_progress_file(pc.files);
@@ -89,11 +97,13 @@ int run_game(const Options& options) {
   }
 
   std::vector<std::string> errors{host.frame_error()};
-  if (options.frame) errors.push_back(frontends::write_screen_pgm(*options.frame, pc.display));
-  if (options.png) errors.push_back(frontends::write_screen_png(*options.png, pc.display));
+  if (options.frame) {
+    errors.push_back(frontends::write_screen_pgm(*options.frame, pc.display, &kept));
+  }
+  if (options.png) errors.push_back(frontends::write_screen_png(*options.png, pc.display, &kept));
   if (options.state) {
-    errors.push_back(
-        frontends::write_output_file(*options.state, frontends::headless::state_json(game, facts)));
+    errors.push_back(frontends::write_output_file(
+        *options.state, frontends::headless::state_json(game, facts), &kept));
   }
   for (const std::string& error : errors) {
     if (error.empty()) continue;
@@ -167,7 +177,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.icon) {
-    if (std::string error = frontends::headless::write_icon(*options.icon, options.icon_size);
+    const frontends::KeptFile kept = progress_file(options);
+    if (std::string error =
+            frontends::headless::write_icon(*options.icon, options.icon_size, &kept);
         !error.empty()) {
       report(error);
       return kExitFileError;
