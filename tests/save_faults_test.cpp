@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -706,6 +707,81 @@ TEST_F(SaveFaults, TheSaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
   EXPECT_LT(*rename, *folder_sync) << seen;
 }
 
+// --- A read that fails part-way ----------------------------------------------------------------
+
+#if defined(__x86_64__)
+// The restore in a traced child whose reads of the progress file are made to fail part-way: the
+// first gives only the first line (127 bytes), the second fails with EIO. The child's exit code: 1
+// when letters were offered back, 2 when the file was said to be unreadable; 99 when tracing is not
+// permitted.
+int restore_with_a_read_that_fails(const fs::path& dir) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(99);
+    ::raise(SIGSTOP);
+    platform::Files files(dir);
+    files.arm_error_trap();
+    const std::optional<save::Progress> progress = save::read_progress(files, kSaveName);
+    ::_exit((progress && progress->letters_found ? 1 : 0) |
+            (progress && !progress->unreadable.empty() ? 2 : 0));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+           reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  long long file_fd = -1;
+  int reads = 0;
+  bool opening = false;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 100 + WTERMSIG(status);
+    if (!WIFSTOPPED(status) || WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+    __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
+      return 99;
+    }
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      opening = info.entry.nr == SYS_openat &&
+                child_string(pid, info.entry.args[1]).find(kSaveName) != std::string::npos;
+      if (info.entry.nr == SYS_read && static_cast<long long>(info.entry.args[0]) == file_fd) {
+        ++reads;
+      } else if (info.entry.nr == SYS_read) {
+        reads = reads > 0 ? -reads : reads;  // a read of another file: not ours to touch
+      }
+      continue;
+    }
+    if (info.op != PTRACE_SYSCALL_INFO_EXIT) continue;
+    if (opening && info.exit.rval >= 0) file_fd = info.exit.rval;
+    opening = false;
+    if (reads == 1 || reads == 2) {
+      user_regs_struct regs{};
+      ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+      if (regs.orig_rax == SYS_read && static_cast<long long>(regs.rdi) == file_fd) {
+        if (reads == 1 && static_cast<long long>(regs.rax) > 127) regs.rax = 127;
+        if (reads == 2) regs.rax = static_cast<unsigned long long>(-EIO);
+        ::ptrace(PTRACE_SETREGS, pid, nullptr, &regs);
+      }
+    }
+  }
+}
+#endif
+
+// Letters read before a read that fails are not offered back: the file may be anything, and is
+// said to be unreadable instead.
+TEST_F(SaveFaults, LettersReadBeforeAReadFailsAreNotOfferedBack) {
+#if defined(__x86_64__)
+  put(saved_bytes(new_board()));
+  const int found = restore_with_a_read_that_fails(dir_);
+  if (found == 99) GTEST_SKIP() << "this system does not let a test trace its child";
+  EXPECT_EQ(found, 2) << "1: letters offered back, 2: the file said to be unreadable";
+#else
+  GTEST_SKIP() << "the read is made to fail through x86-64 registers";
+#endif
+}
+
 // --- The player is told -----------------------------------------------------------------------
 
 // A scripted host that notes, at every key the game asks for, where the game stood and what the
@@ -714,17 +790,21 @@ class WatchingHost : public vemla::testing::ScriptedHost {
  public:
   struct Look {
     app::WaitingFor waiting_for;
-    std::vector<std::string> box;  // text rows 11 to 16, columns 54 to 64
-    int panel_colour;              // the advertisement panel left of the box
+    std::vector<std::string> box;    // text rows 11 to 16, columns 54 to 64
+    int panel_colour;                // the advertisement panel left of the box
+    std::vector<std::string> names;  // what the game's folder held
   };
   using ScriptedHost::ScriptedHost;
-  void watch(const app::Game& game) { game_ = &game; }
+  void watch(const app::Game& game, const fs::path& dir) {
+    game_ = &game;
+    dir_ = dir;
+  }
   const std::vector<Look>& looks() const { return looks_; }
 
   std::optional<platform::HostKey> next_key(bool wait) override {
     const platform::Display& screen = *this->screen();
     if (game_ != nullptr && screen.screen_mode() == platform::ScreenMode::graphics) {
-      Look look{game_->waiting_for(), {}, screen.pixel(392, 94)};
+      Look look{game_->waiting_for(), {}, screen.pixel(392, 94), directory_names(dir_)};
       for (int row = 11; row <= 16; ++row) {
         look.box.push_back(vemla::testing::read_text(screen, row, 54, 11).text);
       }
@@ -735,6 +815,7 @@ class WatchingHost : public vemla::testing::ScriptedHost {
 
  private:
   const app::Game* game_ = nullptr;
+  fs::path dir_;
   std::vector<Look> looks_;
 };
 
@@ -753,7 +834,7 @@ QuitReport play_and_quit(const fs::path& dir, std::string_view letters, char ans
   host.type(std::string("\x1b") + answer + "Q");
   platform::Pc pc(host, dir);
   app::Game game(pc);
-  host.watch(game);
+  host.watch(game, dir);
   QuitReport report{game.run(), "", {}};
   const std::optional<platform::RunResult>& heard = host.result();
   if (heard && heard->save_failure)
@@ -802,6 +883,12 @@ TEST_F(SaveFaults, AGameNotSavedForAFullDiskTellsThePlayer) {
   EXPECT_NE(report.told.find(std::strerror(EFBIG)), std::string::npos) << report.told;
   EXPECT_EQ(get(), old_file);
   EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
+  // The unfinished new file is gone as soon as the save failed, not only when the game ends.
+  for (const WatchingHost::Look& look : report.looks) {
+    if (look.waiting_for == app::WaitingFor::not_saved) {
+      EXPECT_EQ(look.names, std::vector<std::string>{kSaveName}) << "at the Not Saved! box";
+    }
+  }
 }
 
 TEST_F(SaveFaults, AGameNotSavedOverADirectoryTellsThePlayer) {
