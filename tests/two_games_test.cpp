@@ -95,6 +95,8 @@ struct Folder {
   bool listable;  // else mode 0333, and the players another user
 };
 
+void PrintTo(const Folder& folder, std::ostream* out) { *out << folder.what; }
+
 class TwoGames : public ::testing::TestWithParam<Folder> {};
 
 TEST_P(TwoGames, AtOnceInOneFolderNoSavedGameIsLost) {

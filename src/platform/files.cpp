@@ -117,8 +117,17 @@ Files::Claim Files::claim(std::string_view name, const Leftovers& leftovers) {
   Claim claim;
   if (malformed_name(name)) return claim;
   claimed_name_ = std::string(name);
-  claimed_ = os::find_place(folder_, name);
-  claim.lock = lock_.acquire(claimed_);
+  // The lock is keyed by what the name led to when it was looked up: a game that saved and ended
+  // in between (its file renamed over this one) means the look must be taken again.
+  for (int tries = 0; tries < 100; ++tries) {
+    claimed_ = os::find_place(folder_, name);
+    claim.lock = lock_.acquire(claimed_);
+    if (claim.lock != os::FileLock::State::held ||
+        os::find_place(folder_, name).same_as(claimed_)) {
+      break;
+    }
+    lock_.release();
+  }
   claim.lock_reason = lock_.reason();
   if (claim.lock == os::FileLock::State::busy || claim.lock == os::FileLock::State::foreign) {
     return claim;
