@@ -203,6 +203,25 @@ TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndItsTurn) {
   }
 }
 
+TEST_F(ProgressFile, TheNewestSpareIsTheLatestByTimeThenByTurn) {
+  struct Case {
+    std::vector<std::string> names;
+    std::optional<std::string> newest;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"vemla8.sav", "notes.txt", "vemla8.sav.saving-Ab12Cd.tmp"}, std::nullopt},
+      {{"vemla8-20250601-040203.sav", "vemla8-20250601-040204.sav", "vemla8-20240601-235959.sav"},
+       "vemla8-20250601-040204.sav"},
+      {{"vemla8-20250601-040203-9.sav", "vemla8-20250601-040203-10.sav",
+        "vemla8-20250601-040203.sav"},
+       "vemla8-20250601-040203-10.sav"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(newest_spare(c.names, kSaveName), c.newest) << ::testing::PrintToString(c.names);
+  }
+}
+
 // What a save killed before it ended leaves: any start of a progress file, and nothing else.
 TEST_F(ProgressFile, TheStartOfAProgressFileIsToldFromOtherBytes) {
   const std::string whole = std::string(124, '\xFF') + "Z\r\n 104 \r\n";

@@ -3,10 +3,14 @@
 
 namespace vemla::app {
 
-platform::Files::Claim claim_progress_file(platform::Files& files) {
-  return files.claim(kProgressFileName, {save::kLargestProgressFile, [](std::string_view bytes) {
-                                           return save::is_progress_file_start(bytes);
-                                         }});
+platform::Files::Claim claim_progress_file(platform::Files& files, std::string_view name) {
+  return files.claim(name, {save::kLargestProgressFile, [](std::string_view bytes) {
+                              return save::is_progress_file_start(bytes);
+                            }});
+}
+
+std::optional<std::string> newest_spare(const platform::Files& files) {
+  return save::newest_spare(files.names(), kProgressFileName);
 }
 
 }  // namespace vemla::app

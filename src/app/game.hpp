@@ -36,13 +36,20 @@ inline constexpr std::string_view kProgressFileName = "vemla8.sav";
 // in a second by far, so that running out says that something else takes them.
 inline constexpr int kMostSpareNames = 10000;
 
-// Claims the progress file for a game about to run (Files::claim), sweeping away what saves
-// killed before they ended left beside it.
-platform::Files::Claim claim_progress_file(platform::Files& files);
+// Claims the progress file (or the spare name) for a game about to run (Files::claim), sweeping
+// away what saves killed before they ended left beside it.
+platform::Files::Claim claim_progress_file(platform::Files& files,
+                                           std::string_view name = kProgressFileName);
+// The newest game saved beside a progress file that could not be read, which the player may
+// choose to continue instead: its name, if there is one.
+std::optional<std::string> newest_spare(const platform::Files& files);
 
 class Game {
  public:
-  explicit Game(platform::Pc& pc) : pc_(pc) {}
+  // The game on the progress file name: kProgressFileName, or a spare that the player chose to
+  // continue (see newest_spare).
+  explicit Game(platform::Pc& pc, std::string_view progress_name = kProgressFileName)
+      : pc_(pc), progress_name_(progress_name) {}
   // Runs the game from the title screen to the farewell screen, then tells the host how it
   // ended. Returns early, with ended false, when the host runs out of keys.
   RunResult run();
@@ -92,6 +99,7 @@ class Game {
   Loop enter_letter(platform::Key key);
 
   platform::Pc& pc_;
+  std::string progress_name_;
   puzzle::Board board_;
   puzzle::ClueSelection clues_;
   draw::Variables variables_;

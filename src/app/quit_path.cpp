@@ -99,12 +99,12 @@ void Game::save_progress() {
   std::optional<std::string> beside_because = unreadable_;
   bool moved = false;
   if (!beside_because) {
-    if (save::write_progress(pc_.files, kProgressFileName, board_) == platform::ErrorCode::none) {
+    if (save::write_progress(pc_.files, progress_name_, board_) == platform::ErrorCode::none) {
       return;
     }
     const std::optional<platform::os::Failure>& why = pc_.files.last_failure();
     if (!why || why->kind != platform::os::Failure::Kind::moved) {
-      fail_save(std::string(kProgressFileName));
+      fail_save(progress_name_);
       return;
     }
     beside_because = why->reason;
@@ -118,8 +118,7 @@ void Game::save_progress() {
   for (int n = 1; n <= kMostSpareNames; ++n) {
     name = save::spare_name(kProgressFileName, when, n);
     if (save::write_progress(pc_.files, name, board_, true) == platform::ErrorCode::none) {
-      saved_beside_ =
-          RunResult::SavedBeside{name, std::string(kProgressFileName), *beside_because, moved};
+      saved_beside_ = RunResult::SavedBeside{name, progress_name_, *beside_because, moved};
       return;
     }
     const std::optional<platform::os::Failure>& why = pc_.files.last_failure();

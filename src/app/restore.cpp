@@ -7,7 +7,7 @@ namespace vemla::app {
 
 bool Game::restore_progress() {
   platform::Display& display = pc_.display;
-  const std::optional<save::Progress> progress = save::read_progress(pc_.files, kProgressFileName);
+  const std::optional<save::Progress> progress = save::read_progress(pc_.files, progress_name_);
   if (!progress) return true;
   // Kept for the save, which must not replace it; the start looks as with a file without letters.
   if (!progress->unreadable.empty()) unreadable_ = progress->unreadable;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.hpp"
 #include "platform/os_file.hpp"
@@ -73,6 +74,8 @@ class Files {
                                              const os::FileIdentity& identity) const;
   // Where a name in this folder leads (for its identity, before a read).
   os::Place look_up(std::string_view name) const;
+  // The names in this folder; none when it may not be listed.
+  std::vector<std::string> names() const { return folder_.names(); }
 
   // Each step returns none or the error it raised (and recorded).
   ErrorCode open_for_reading(std::string_view name);

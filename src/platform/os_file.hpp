@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.hpp"
 
@@ -79,6 +80,8 @@ class Folder {
     std::optional<Failure> failure;
   };
   Written write_own_file(std::string_view name, std::string_view bytes) const;
+  // The names in the folder; none when it may not be listed.
+  std::vector<std::string> names() const;
   // Removes the name only while it is the plain file of that identity, as write_own_file made it
   // or find_place found it: never on the strength of the name alone.
   std::optional<Failure> remove_own_file(std::string_view name, const FileIdentity& identity) const;

@@ -303,6 +303,23 @@ Folder::Written Folder::write_own_file(std::string_view name, std::string_view b
   return written;
 }
 
+std::vector<std::string> Folder::names() const {
+  std::vector<std::string> names;
+  const int listing = ::openat(fd_of(*this), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return names;
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) {
+    ::close(listing);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 std::optional<Failure> Folder::remove_own_file(std::string_view name,
                                                const FileIdentity& identity) const {
   if (unlink_if_same(*this, std::string(name), identity)) return std::nullopt;

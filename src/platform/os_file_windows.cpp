@@ -317,6 +317,19 @@ Folder::Written Folder::write_own_file(std::string_view name, std::string_view b
   return written;
 }
 
+std::vector<std::string> Folder::names() const {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW((path() / L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(utf8_string(fs::path(name)));
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
 std::optional<Failure> Folder::remove_own_file(std::string_view name,
                                                const FileIdentity& identity) const {
   const HANDLE h = open_to_look(path_in(*this, name), DELETE | FILE_READ_ATTRIBUTES);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace vemla::save {
 namespace {
@@ -100,6 +102,24 @@ bool is_spare_name(std::string_view candidate, std::string_view name) {
   }
   candidate.remove_prefix(16);
   return candidate.empty() || (candidate[0] == '-' && digits(candidate.substr(1)));
+}
+
+std::optional<std::string> newest_spare(const std::vector<std::string>& names,
+                                        std::string_view name) {
+  // "-YYYYMMDD-HHMMSS" sorts as text; the turn after it as a number (-10 after -9).
+  const std::size_t stem = std::min(name.rfind('.'), name.size());
+  const auto order = [stem](const std::string& spare) {
+    const std::string stamp = spare.substr(stem, 16);
+    const std::string rest = spare.substr(stem + 16);
+    const int n = rest.starts_with("-") ? std::atoi(rest.c_str() + 1) : 1;
+    return std::make_pair(stamp, n);
+  };
+  std::optional<std::string> newest;
+  for (const std::string& candidate : names) {
+    if (!is_spare_name(candidate, name)) continue;
+    if (!newest || order(candidate) > order(*newest)) newest = candidate;
+  }
+  return newest;
 }
 
 platform::ErrorCode write_progress(platform::Files& files, std::string_view name,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/files.hpp"
 #include "puzzle/board.hpp"
@@ -33,6 +34,9 @@ std::optional<Progress> read_progress(platform::Files& files, std::string_view n
 std::string spare_name(std::string_view name, const std::tm& when, int n);
 // Whether a file holds a progress file's name as spare_name makes them, for any time and n.
 bool is_spare_name(std::string_view candidate, std::string_view name);
+// The latest of the spare names of name among names (by its time, then its turn), if any.
+std::optional<std::string> newest_spare(const std::vector<std::string>& names,
+                                        std::string_view name);
 // Writes the letters and the current cell: over what name leads to, or, with new_file, to a file
 // under a name nothing has yet (see Files::open_new_for_writing). Returns none, or the error of
 // the step that failed.

@@ -73,6 +73,9 @@ int run_game(const Options& options) {
   }
   if (claim.unreadable) {
     report(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    if (const std::optional<std::string> spare = app::newest_spare(pc.files)) {
+      report(frontends::newest_spare_line(*spare));
+    }
   }
   if (options.frames) {
     if (std::string error = make_frames_folder(*options.frames); !error.empty()) {

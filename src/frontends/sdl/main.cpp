@@ -118,13 +118,28 @@ int main(int argc, char** argv) {
   if (claim.lock == Lock::unavailable) {
     host.tell(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
   }
+  // A file that cannot be read, with games saved beside it: the player may go on with the newest,
+  // which is then the game's file for this run (nothing is renamed).
+  std::string progress_name(app::kProgressFileName);
   if (claim.unreadable) {
-    host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    const std::optional<std::string> spare = app::newest_spare(pc.files);
+    if (!spare) {
+      host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    } else if (host.ask(frontends::continue_spare_question(app::kProgressFileName,
+                                                           claim.unreadable->reason, *spare),
+                        "Continue it", "Start anew")) {
+      const platform::Files::Claim spare_claim = app::claim_progress_file(pc.files, *spare);
+      if (spare_claim.lock == Lock::busy || spare_claim.lock == Lock::foreign) {
+        host.tell(frontends::busy_line(*spare));
+        return 1;
+      }
+      progress_name = *spare;
+    }
   }
 
   const frontends::sdl::WindowState opened = host.state();
 
-  app::Game game(pc);
+  app::Game game(pc, progress_name);
   const platform::RunResult result = game.run();
   keep_settings(settings_path, settings.settings, opened, host.state());
   return result.ended ? result.exit_status : 0;

@@ -180,6 +180,21 @@ void WindowHost::tell(const std::string& line) {
   if (window_) drop_typed_ahead();
 }
 
+bool WindowHost::ask(const std::string& question, const char* yes, const char* no) {
+  std::cerr << "vemla: " << question << '\n';
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no},
+  };
+  const std::string text = wrapped(question);
+  const SDL_MessageBoxData box{
+      SDL_MESSAGEBOX_INFORMATION, window_.get(), "Vemla", text.c_str(), 2, buttons, nullptr};
+  int answer = 0;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) answer = 0;
+  if (window_) drop_typed_ahead();
+  return answer == 1;
+}
+
 bool WindowHost::num_lock_at_start() const { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
 WindowState WindowHost::state() const {

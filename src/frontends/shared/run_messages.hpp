@@ -28,6 +28,17 @@ inline std::string unreadable_line(std::string_view file_name, std::string_view 
          "beside it";
 }
 
+// At the start, with a game saved beside a file that cannot be read: the newest such game.
+inline std::string newest_spare_line(std::string_view spare) {
+  return "the newest game saved beside it is " + std::string(spare);
+}
+inline std::string continue_spare_question(std::string_view file_name, std::string_view reason,
+                                           std::string_view spare) {
+  return std::string(file_name) + " cannot be read (" + std::string(reason) +
+         ") and is left as it is. The newest game saved beside it is " + std::string(spare) +
+         ": continue that one?";
+}
+
 // At the end: where the game went instead.
 inline std::string saved_beside_line(const platform::RunResult::SavedBeside& saved) {
   if (saved.moved) {
