@@ -697,6 +697,40 @@ TEST_F(FilesTest, AClaimGoesPastLinks) {
   EXPECT_EQ(in_target_folder.claim(kSave).lock, LockState::busy);
 }
 
+// --- Files of the game's own beside the progress file --------------------------------------------
+
+// A file of the game's own (a recovery file) is written whole in the game's folder, never through
+// a link and never under the claimed name, and removed only while it is the file written.
+TEST_F(FilesTest, AFileOfTheGamesOwnIsWrittenWholeAndRemovedByItsIdentity) {
+  put(kSave, "the saved game");
+  put("notes.txt", "the player's notes");
+  fs::create_symlink("notes.txt", dir_ / "own.sav");
+  Files files(dir_);
+  ASSERT_EQ(files.claim(kSave).lock, os::FileLock::State::held);
+  EXPECT_TRUE(files.write_own_file(kSave, "over the game").failure.has_value());
+  EXPECT_EQ(get(kSave), "the saved game");
+
+  const os::Folder::Written written = files.write_own_file("own.sav", "recovered");
+  ASSERT_FALSE(written.failure) << written.failure->reason;
+  EXPECT_FALSE(fs::is_symlink(dir_ / "own.sav")) << "the link was followed, not replaced";
+  EXPECT_EQ(get("own.sav"), "recovered");
+  EXPECT_EQ(get("notes.txt"), "the player's notes");
+  EXPECT_EQ(listing(), (std::set<std::string>{kSave, "notes.txt", "own.sav"}));
+  EXPECT_EQ(files.look_up("own.sav").file, written.identity);
+
+  // Another file under the name since is not the one written: it stays.
+  fs::remove(dir_ / "own.sav");
+  put("own.sav", "another's");
+  EXPECT_TRUE(files.remove_own_file("own.sav", written.identity).has_value());
+  EXPECT_EQ(get("own.sav"), "another's");
+  const os::Folder::Written again = files.write_own_file("own.sav", "recovered again");
+  ASSERT_FALSE(again.failure);
+  EXPECT_FALSE(files.remove_own_file("own.sav", again.identity).has_value());
+  EXPECT_FALSE(fs::exists(dir_ / "own.sav"));
+  EXPECT_TRUE(files.remove_own_file(kSave, *files.look_up(kSave).file).has_value());
+  EXPECT_EQ(get(kSave), "the saved game");
+}
+
 // Runs body as the user uid (when the test runs as root), without a runtime folder of the
 // session's.
 int as_user(uid_t uid, const std::function<int()>& body) {

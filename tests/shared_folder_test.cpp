@@ -343,4 +343,25 @@ TEST_F(SharedFolder, AClaimHeldByAnotherUsersProcessIsToldAsSuch) {
   EXPECT_EQ(read_file(shared_ / kSaveName), saved_file('O'));
 }
 
+// Where no claim can be made (no progress file yet, and the player's private folder for claims
+// taken by another's file), the game says so once, and plays and saves all the same.
+TEST_F(SharedFolder, WhereNoClaimCanBeMadeTheGameSaysSoOnceAndPlays) {
+  constexpr uid_t kBlocked = 64124;  // a user of this test's own
+  const fs::path blocker = "/tmp/vemla-" + std::to_string(kBlocked);
+  fs::remove_all(blocker);
+  std::ofstream(blocker) << "not a folder";
+  Game game;
+  game.start(kBlocked, shared_, {"--keys", "xQ{Esc}y"}, work_ / "game.err");
+  const int status = game.wait();
+  fs::remove(blocker);
+  EXPECT_EQ(status, 0) << game.said();
+  EXPECT_EQ(game.said(),
+            "vemla-headless: no claim can be made on vemla8.sav (no folder of the player's own for "
+            "it: $XDG_RUNTIME_DIR is not one, and " +
+                blocker.string() +
+                " is not the player's private folder): the game plays, but cannot turn away "
+                "another game started on it meanwhile\n");
+  EXPECT_EQ(read_file(shared_ / kSaveName), saved_file('Q'));
+}
+
 }  // namespace
