@@ -134,7 +134,8 @@ std::string temp_name(std::string_view name) {
   return temp + std::string(kTempEnding);
 }
 
-bool is_temp_name(std::string_view candidate, std::string_view name) {
+// (A page sweeps nothing: see remove_leftovers.)
+[[maybe_unused]] bool is_temp_name(std::string_view candidate, std::string_view name) {
   const std::string prefix = temp_prefix(name);
   if (candidate.size() != prefix.size() + kTempSuffixLength + kTempEnding.size() ||
       !candidate.starts_with(prefix) || !candidate.ends_with(kTempEnding)) {
