@@ -42,7 +42,6 @@ Replacement& Replacement::operator=(Replacement&& other) noexcept {
     content_ = std::move(other.content_);
     mode_ = other.mode_;
     replacing_ = other.replacing_;
-    claimed_ = std::move(other.claimed_);
     expect_ = other.expect_;
     committed_ = other.committed_;
   }

@@ -231,8 +231,7 @@ class Replacement {
   std::string content_;  // all that was written, for a rewrite in place
   Mode mode_ = Mode::replace;
   bool replacing_ = false;              // the target existed when the replacement began
-  std::optional<Place> claimed_;        // what the target must still be
-  std::optional<FileIdentity> expect_;  // the file a rewrite in place must be
+  std::optional<FileIdentity> expect_;  // what the target must still be (nothing: none)
   std::optional<FileIdentity> committed_;
 };
 

@@ -30,7 +30,7 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 255;
 // As many links as the kernel follows in one path before it gives up with ELOOP.
-constexpr int kMaxLinks = 40;
+[[maybe_unused]] constexpr int kMaxLinks = 40;
 // A new file's name is the file's own, ".saving-", this many letters or digits and ".tmp": a
 // form no one gives a file of their own, so that the start-up sweep never takes one for it.
 constexpr std::size_t kTempSuffixLength = 6;
@@ -357,6 +357,11 @@ Place find_place(const Folder& folder, std::string_view name) {
       if (!S_ISREG(info.st_mode)) place.not_a_file = not_a_file(info.st_mode);
       return place;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's files are its own, and none is a link.
+    place.not_a_file = not_a_file(info.st_mode);
+    return place;
+#else
     if (links == kMaxLinks) {
       place.failure = failure(ELOOP);
       return place;
@@ -402,6 +407,7 @@ Place find_place(const Folder& folder, std::string_view name) {
     }
     place.folder = std::move(next);
     place.name = base.string();
+#endif
   }
 }
 
@@ -461,6 +467,7 @@ std::optional<Failure> Replacement::begin(const Folder& folder, std::string_view
   discard();
   committed_.reset();
   mode_ = mode;
+  std::optional<Place> found;  // what the target is: what it must still be at the commit
   if (!folder.is_open()) return failure(ErrorCode::file_not_found, ENOENT);
 
   if (mode == Mode::create_new) {
@@ -475,7 +482,7 @@ std::optional<Failure> Replacement::begin(const Folder& folder, std::string_view
     Place place;
     place.folder = folder;
     place.name = wanted;
-    claimed_ = std::move(place);
+    found = std::move(place);
   } else {
     Place place = find_place(folder, name);
     if (place.failure && claimed != nullptr && !claimed->failure) {
@@ -499,12 +506,12 @@ std::optional<Failure> Replacement::begin(const Folder& folder, std::string_view
     if (place.file && ::faccessat(fd_of(place.folder), place.name.c_str(), W_OK, 0) != 0) {
       return past_link(failure(errno), place);
     }
-    claimed_ = std::move(place);
+    found = std::move(place);
   }
-  folder_ = claimed_->folder;
-  target_ = claimed_->name;
-  replacing_ = claimed_->file.has_value();
-  expect_ = claimed_->file;
+  folder_ = found->folder;
+  target_ = found->name;
+  replacing_ = found->file.has_value();
+  expect_ = found->file;
   content_.clear();
   temp_.clear();
 
@@ -513,9 +520,9 @@ std::optional<Failure> Replacement::begin(const Folder& folder, std::string_view
       replacing_ && ::fstatat(fd_of(folder_), target_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   // A file with more names than this one (hard links) keeps them all only when it is written in
   // place: a rename would give this name a new file and leave the others the old game.
-  if (replacing_ && claimed_->names > 1) {
+  if (replacing_ && found->names > 1) {
     const int fd = open_in_place(folder_, target_, expect_);
-    if (fd < 0) return past_link(failure(errno), *claimed_);
+    if (fd < 0) return past_link(failure(errno), *found);
     handle_ = fd;
     return std::nullopt;
   }
@@ -526,10 +533,10 @@ std::optional<Failure> Replacement::begin(const Folder& folder, std::string_view
   if (fd < 0) {
     const Failure why = failure(e, "cannot create " + temp_ + " beside it: ");
     temp_.clear();
-    if (!replacing_ || !is_permission_error(e)) return past_link(why, *claimed_);
+    if (!replacing_ || !is_permission_error(e)) return past_link(why, *found);
     // No new file can go beside it, but the file itself may be written: in place at commit.
     fd = open_in_place(folder_, target_, expect_);
-    if (fd < 0) return past_link(why, *claimed_);
+    if (fd < 0) return past_link(why, *found);
   } else {
     struct stat info {};
     ::fstat(fd, &info);

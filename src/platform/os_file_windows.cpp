@@ -461,7 +461,6 @@ std::optional<Failure> Replacement::begin(const Folder& folder, std::string_view
       return failure(ErrorCode::permission_denied, ERROR_ACCESS_DENIED);
     }
   }
-  claimed_ = place;
   folder_ = place.folder;
   target_ = place.name;
   replacing_ = place.file.has_value();
