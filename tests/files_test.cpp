@@ -718,8 +718,9 @@ TEST_F(FilesTest, AFileOfTheGamesOwnIsWrittenWholeAndRemovedByItsIdentity) {
   EXPECT_EQ(listing(), (std::set<std::string>{kSave, "notes.txt", "own.sav"}));
   EXPECT_EQ(files.look_up("own.sav").file, written.identity);
 
-  // Another file under the name since is not the one written: it stays.
-  fs::remove(dir_ / "own.sav");
+  // Another file under the name since is not the one written: it stays. (The one written is
+  // kept under another name, so that the new one cannot have its inode.)
+  fs::rename(dir_ / "own.sav", dir_ / "moved.sav");
   put("own.sav", "another's");
   EXPECT_TRUE(files.remove_own_file("own.sav", written.identity).has_value());
   EXPECT_EQ(get("own.sav"), "another's");
@@ -727,6 +728,7 @@ TEST_F(FilesTest, AFileOfTheGamesOwnIsWrittenWholeAndRemovedByItsIdentity) {
   ASSERT_FALSE(again.failure);
   EXPECT_FALSE(files.remove_own_file("own.sav", again.identity).has_value());
   EXPECT_FALSE(fs::exists(dir_ / "own.sav"));
+  EXPECT_EQ(get("moved.sav"), "recovered");
   EXPECT_TRUE(files.remove_own_file(kSave, *files.look_up(kSave).file).has_value());
   EXPECT_EQ(get(kSave), "the saved game");
 }
