@@ -6,6 +6,11 @@
 
 namespace vemla::platform::os {
 
+bool Place::same_as(const Place& other) const {
+  return folder.identity() == other.folder.identity() && name == other.name && file == other.file &&
+         failure.has_value() == other.failure.has_value();
+}
+
 bool leads_to(const std::filesystem::path& path, const Place& place) {
   if (!path.has_filename()) return false;
   Folder folder;

@@ -331,11 +331,6 @@ std::optional<Failure> Folder::remove_own_file(std::string_view name,
 
 // --- Where a name leads ------------------------------------------------------------------------
 
-bool Place::same_as(const Place& other) const {
-  return folder.identity() == other.folder.identity() && name == other.name && file == other.file &&
-         failure.has_value() == other.failure.has_value();
-}
-
 Place find_place(const Folder& folder, std::string_view name) {
   Place place;
   place.folder = folder;

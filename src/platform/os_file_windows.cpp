@@ -347,11 +347,6 @@ std::optional<Failure> Folder::remove_own_file(std::string_view name,
 
 // --- Where a name leads ------------------------------------------------------------------------
 
-bool Place::same_as(const Place& other) const {
-  return folder.identity() == other.folder.identity() && name == other.name && file == other.file &&
-         failure.has_value() == other.failure.has_value();
-}
-
 // Links are not followed here: making one takes rights a player rarely has, and a save replaces
 // the link rather than what it leads to.
 Place find_place(const Folder& folder, std::string_view name) {
