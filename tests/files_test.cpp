@@ -499,18 +499,22 @@ TEST_F(FilesTest, AHugeFileIsReadInSmallMemory) {
 
 // --- A file that is there but cannot be read ------------------------------------------------
 
-// Runs body as a user who may not read what root keeps to itself; as another user, as it is.
-int as_nobody(const std::function<int()>& body) {
+// Runs body as the user uid (when the test runs as root), without a runtime folder of the
+// session's.
+int as_user(uid_t uid, const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(98);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    if (::geteuid() == 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(98);
     ::_exit(body());
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
+
+// Runs body as a user who may not read what root keeps to itself; as another user, as it is.
+int as_nobody(const std::function<int()>& body) { return as_user(65534, body); }
 
 // A file that may hold a game and cannot be read is told apart from no file: the one must not be
 // saved over, the other may. A directory, a device or a pipe holds no game, and is no such file.
@@ -731,20 +735,6 @@ TEST_F(FilesTest, AFileOfTheGamesOwnIsWrittenWholeAndRemovedByItsIdentity) {
   EXPECT_EQ(get("moved.sav"), "recovered");
   EXPECT_TRUE(files.remove_own_file(kSave, *files.look_up(kSave).file).has_value());
   EXPECT_EQ(get(kSave), "the saved game");
-}
-
-// Runs body as the user uid (when the test runs as root), without a runtime folder of the
-// session's.
-int as_user(uid_t uid, const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    if (::geteuid() == 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(98);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 // A folder the player may write in but not list (mode 0333) is claimed all the same, with and
