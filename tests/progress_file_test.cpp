@@ -66,6 +66,9 @@ TEST_F(ProgressFile, LengthFollowsTheCursorCellsDigits) {
     EXPECT_EQ(bytes.size(), c.size);
     EXPECT_EQ(bytes.substr(0, 127), empty_line() + "\r\n");
     EXPECT_EQ(bytes.substr(127), c.tail);
+    board.set_letter(c.cell, 'Q');
+    ASSERT_EQ(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
+    EXPECT_EQ(progress_bytes(board), file_bytes()) << "the bytes of a file written whole at once";
   }
 }
 

@@ -122,13 +122,27 @@ std::optional<std::string> newest_spare(const std::vector<std::string>& names,
   return newest;
 }
 
-platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
-                                   const puzzle::Board& board, bool new_file) {
-  using platform::ErrorCode;
+namespace {
+
+// The first line: each cell's letter, or the empty-cell byte.
+std::string progress_line(const puzzle::Board& board) {
   std::string line(puzzle::kCellCount, static_cast<char>(kEmptyCellByte));
   for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
     if (char c = board.letter(cell); c != 0) line[static_cast<std::size_t>(cell - 1)] = c;
   }
+  return line;
+}
+
+}  // namespace
+
+std::string progress_bytes(const puzzle::Board& board) {
+  return progress_line(board) + "\r\n " + std::to_string(board.current_cell) + " \r\n";
+}
+
+platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
+                                   const puzzle::Board& board, bool new_file) {
+  using platform::ErrorCode;
+  const std::string line = progress_line(board);
   // Once a step fails the save is lost: the later writes are skipped, so the reason the player is
   // told stays that of the first failure. The close still runs, to drop the unfinished file.
   const ErrorCode opened =

@@ -42,6 +42,8 @@ std::optional<std::string> newest_spare(const std::vector<std::string>& names,
 // the step that failed.
 platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
                                    const puzzle::Board& board, bool new_file = false);
+// The bytes write_progress writes for the board, for a file written whole in one step.
+std::string progress_bytes(const puzzle::Board& board);
 
 // The shortest and longest progress file the game writes: a cursor cell of 1 to 3 digits.
 inline constexpr std::size_t kSmallestProgressFile = puzzle::kCellCount + 2 + 3 + 2;

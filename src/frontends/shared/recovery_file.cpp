@@ -75,14 +75,14 @@ KeptLetters keep_letters(const fs::path& folder, const puzzle::Board& board) {
   if (before.bytes && !is_progress_file(*before.bytes)) {
     return {std::nullopt, "it holds something the game did not write"};
   }
-  platform::Files files(folder);
-  files.arm_error_trap();
-  if (save::write_progress(files, kRecoveryFileName, board) != platform::ErrorCode::none) {
-    return {std::nullopt, files.system_reason()};
+  // Renamed into place through the opened folder: a link put under the name meanwhile is
+  // replaced, never followed.
+  std::string bytes = save::progress_bytes(board);
+  const platform::Files files(folder);
+  if (auto failure = files.write_own_file(kRecoveryFileName, bytes).failure) {
+    return {std::nullopt, failure->reason};
   }
-  Found after = look_at(path);
-  if (!after.bytes) return {std::nullopt, after.problem};
-  return {std::move(after.bytes), ""};
+  return {std::move(bytes), ""};
 }
 
 std::optional<KeptGame> find_kept_game(const fs::path& folder) {
