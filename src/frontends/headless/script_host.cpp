@@ -7,8 +7,8 @@
 namespace vemla::frontends::headless {
 
 ScriptHost::ScriptHost(const KeyScript& keys, bool num_lock,
-                       std::optional<std::filesystem::path> frames)
-    : script_(keys), num_lock_(num_lock), frames_(std::move(frames)) {}
+                       std::optional<std::filesystem::path> frames, const KeptFile* kept)
+    : script_(keys), num_lock_(num_lock), frames_(std::move(frames)), kept_(kept) {}
 
 std::optional<platform::HostKey> ScriptHost::take_key() {
   while (next_pointed_ == pointed_.size()) {
@@ -48,7 +48,7 @@ std::string ScriptHost::write_frame() {
   if (screen_ == nullptr) return "";
   std::string name = std::to_string(frames_written_++) + ".pgm";
   name.insert(0, 8 - std::min<std::size_t>(8, name.size()), '0');  // 0000.pgm, 0001.pgm, ...
-  return write_screen_pgm(*frames_ / name, *screen_);
+  return write_screen_pgm(*frames_ / name, *screen_, kept_);
 }
 
 }  // namespace vemla::frontends::headless

@@ -9,6 +9,7 @@
 
 #include "app/game.hpp"
 #include "frontends/shared/key_script.hpp"
+#include "frontends/shared/output_file.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
 
@@ -17,8 +18,9 @@ namespace vemla::frontends::headless {
 class ScriptHost : public platform::Host {
  public:
   // With a frames folder, each key handed over is preceded by a frame of the screen, and the run
-  // ends with one more. The script outlives the host.
-  ScriptHost(const KeyScript& keys, bool num_lock, std::optional<std::filesystem::path> frames);
+  // ends with one more; no frame is written over kept. The script outlives the host.
+  ScriptHost(const KeyScript& keys, bool num_lock, std::optional<std::filesystem::path> frames,
+             const KeptFile* kept = nullptr);
   // The game the script's pointer inputs are read against; without one they type nothing.
   void follow(const app::Game& game) { game_ = &game; }
 
@@ -48,6 +50,7 @@ class ScriptHost : public platform::Host {
   const app::Game* game_ = nullptr;
   bool num_lock_;
   std::optional<std::filesystem::path> frames_;
+  const KeptFile* kept_;
   std::size_t frames_written_ = 0;
   std::string frame_error_;
   const platform::Display* screen_ = nullptr;  // the screen as last presented

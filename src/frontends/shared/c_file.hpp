@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+
+#include "platform/os_file.hpp"
 
 namespace vemla::frontends {
 
@@ -12,5 +15,11 @@ std::FILE* open_c_file(const std::filesystem::path& path, const char* mode);
 // A new file for writing ("wb"), made only where nothing has the name yet, not even a link: null
 // with errno EEXIST when something has it, so that nothing is ever written over.
 std::FILE* create_c_file(const std::filesystem::path& path);
+
+// As open_c_file(path, "wb"), but the file opened is emptied only once it is known not to be the
+// kept one: null, with refused set, when it is (where the system tells an open file's identity).
+std::FILE* open_c_file_for_writing(const std::filesystem::path& path,
+                                   const std::optional<platform::os::FileIdentity>& kept,
+                                   bool& refused);
 
 }  // namespace vemla::frontends
