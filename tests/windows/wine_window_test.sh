@@ -4,7 +4,7 @@
 # SDL, saves the bytes that vemla-headless saves, continues that game on the next start (while a
 # second game on its progress file is turned away), keeps the letters on the screen when the desktop
 # session ends, saves in the data folder when its own refuses, keeps its saved game in
-# %APPDATA%\vemla without --save-dir, and shows its errors in a message box.
+# %APPDATA%\vemla without --save-dir (its settings too), and shows its errors in a message box.
 # Usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS
 set -u
 build=$(realpath "${1:?usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS}")
@@ -247,6 +247,22 @@ type_keys "n"
 press space
 expect_exit 0 "a key on the farewell screen"
 rm -f "$appdata/vemla/vemla8.sav"
+# The window's settings are kept there too, in vemla.ini: a window resized by hand is remembered.
+rm -f "$appdata/vemla/vemla.ini"
+data_folder=yes start_in=$work/one start_vemla
+timeout 10 xdotool windowsize "$window_id" 800 600 || fail "xdotool windowsize"
+for _ in $(seq 600); do
+  eval "$(xdotool getwindowgeometry --shell "$window_id")"
+  [ "${WIDTH}x${HEIGHT}" = 800x600 ] && break
+  sleep 0.1
+done
+[ "${WIDTH}x${HEIGHT}" = 800x600 ] || fail "the window is ${WIDTH}x${HEIGHT} 60 s after a resize to 800x600"
+timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+press alt+F4
+expect_exit 0 "closing the window on the title screen"
+grep -qx 'width=800' "$appdata/vemla/vemla.ini" && grep -qx 'height=600' "$appdata/vemla/vemla.ini" ||
+  fail "%APPDATA%\\vemla\\vemla.ini after a resize to 800x600: $(cat "$appdata/vemla/vemla.ini" 2>&1)"
+rm -f "$appdata/vemla/vemla.ini"
 
 # An error before the game starts comes in a message box (vemla.exe has no console), and the
 # program ends with status 1 once the player closes it.
