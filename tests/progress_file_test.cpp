@@ -82,6 +82,31 @@ TEST_F(ProgressFile, SaveThenRestoreGivesTheSameGame) {
   EXPECT_TRUE(progress->letters_found);
 }
 
+// The page keeps a copy of the game it would save now, so the bytes must be the save's own.
+TEST_F(ProgressFile, TheBytesOfASaveWithoutAFileAreTheSavesOwn) {
+  struct Case {
+    const char* what;
+    std::string letters;  // from cell 1; '.' is an empty cell
+    int cursor_cell;
+  };
+  const Case cases[] = {
+      {"an empty grid", "", 1},
+      {"a word and a gap", "SEA.T", 9},
+      {"two digits of cursor", "Q", 10},
+      {"a full grid", std::string(125, 'Z'), 125},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    puzzle::Board board;
+    for (std::size_t i = 0; i < c.letters.size(); ++i) {
+      if (c.letters[i] != '.') board.set_letter(static_cast<int>(i) + 1, c.letters[i]);
+    }
+    board.current_cell = c.cursor_cell;
+    ASSERT_EQ(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
+    EXPECT_EQ(progress_file_bytes(board), file_bytes());
+  }
+}
+
 TEST_F(ProgressFile, NoFileIsNothingToRestore) {
   EXPECT_FALSE(read_progress(files(), kSaveName).has_value());
   EXPECT_EQ(files().error_code(), platform::ErrorCode::file_not_found);

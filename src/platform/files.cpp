@@ -81,6 +81,21 @@ bool is_unreadable_file(const os::Failure& failure) {
 
 }  // namespace
 
+std::string line_bytes(std::string_view text) {
+  std::string bytes(text);
+  bytes += "\r\n";
+  return bytes;
+}
+
+std::string integer_bytes(int n) {
+  std::string bytes(1, n < 0 ? '-' : ' ');
+  // The magnitude as unsigned, so that the most negative int has one too.
+  const unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  bytes += std::to_string(magnitude);
+  bytes += " \r\n";
+  return bytes;
+}
+
 Files::Files(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
 ErrorCode Files::fail(ErrorCode code) {
@@ -244,20 +259,9 @@ ErrorCode Files::write_bytes(std::string_view bytes) {
   return write_failure_ ? fail(*write_failure_) : ErrorCode::none;
 }
 
-ErrorCode Files::write_line(std::string_view text) {
-  std::string bytes(text);
-  bytes += "\r\n";
-  return write_bytes(bytes);
-}
+ErrorCode Files::write_line(std::string_view text) { return write_bytes(line_bytes(text)); }
 
-ErrorCode Files::write_integer(int n) {
-  std::string bytes(1, n < 0 ? '-' : ' ');
-  // The magnitude as unsigned, so that the most negative int has one too.
-  const unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  bytes += std::to_string(magnitude);
-  bytes += " \r\n";
-  return write_bytes(bytes);
-}
+ErrorCode Files::write_integer(int n) { return write_bytes(integer_bytes(n)); }
 
 ErrorCode Files::close() {
   const Mode mode = std::exchange(mode_, Mode::closed);

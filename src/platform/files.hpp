@@ -18,6 +18,11 @@ namespace vemla::platform {
 // is read in the same small time and memory.
 inline constexpr std::size_t kLongestLine = 512;
 
+// The bytes that write_line and write_integer put in a file: the text and CR LF; the sign place
+// (a space, or "-"), the digits, a space and CR LF.
+std::string line_bytes(std::string_view text);
+std::string integer_bytes(int n);
+
 class Files {
  public:
   explicit Files(std::filesystem::path directory);

@@ -29,6 +29,15 @@ int cursor_cell_from(std::string_view text) {
   return value;
 }
 
+// The first line of the file: a byte for each cell, its letter or the empty-cell byte.
+std::string progress_line(const puzzle::Board& board) {
+  std::string line(puzzle::kCellCount, static_cast<char>(kEmptyCellByte));
+  for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
+    if (char c = board.letter(cell); c != 0) line[static_cast<std::size_t>(cell - 1)] = c;
+  }
+  return line;
+}
+
 }  // namespace
 
 std::optional<Progress> read_progress(platform::Files& files, std::string_view name) {
@@ -86,10 +95,7 @@ std::string spare_name(const platform::Files& files, std::string_view name, cons
 platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
                                    const puzzle::Board& board) {
   using platform::ErrorCode;
-  std::string line(puzzle::kCellCount, static_cast<char>(kEmptyCellByte));
-  for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
-    if (char c = board.letter(cell); c != 0) line[static_cast<std::size_t>(cell - 1)] = c;
-  }
+  const std::string line = progress_line(board);
   // Once a step fails the save is lost: the later writes are skipped, so the reason the player is
   // told stays that of the first failure. The close still runs, to drop the unfinished file.
   if (const ErrorCode error = files.open_for_writing(name); error != ErrorCode::none) return error;
@@ -98,6 +104,10 @@ platform::ErrorCode write_progress(platform::Files& files, std::string_view name
   if (error == ErrorCode::none) return files.close();
   files.close();
   return error;
+}
+
+std::string progress_file_bytes(const puzzle::Board& board) {
+  return platform::line_bytes(progress_line(board)) + platform::integer_bytes(board.current_cell);
 }
 
 ProgressFileFlaw find_progress_file_flaw(std::span<const std::uint8_t> bytes) {

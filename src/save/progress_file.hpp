@@ -33,6 +33,8 @@ std::string spare_name(const platform::Files& files, std::string_view name, cons
 // Writes the letters and the current cell. Returns none, or the error of the step that failed.
 platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
                                    const puzzle::Board& board);
+// The bytes write_progress writes for the board, without a file: what a save would leave now.
+std::string progress_file_bytes(const puzzle::Board& board);
 
 // The shortest and longest progress file the game writes: a cursor cell of 1 to 3 digits.
 inline constexpr std::size_t kSmallestProgressFile = puzzle::kCellCount + 2 + 3 + 2;

@@ -202,11 +202,38 @@ export async function assertSameFrame(found, expected, what) {
               `pictures in ${keep}`);
 }
 
-// The bytes stored in the page's localStorage under the progress file's name, or null.
-export async function storedBytes(page) {
-  const stored = await page.evaluate((name) => localStorage.getItem(name), saveName);
-  return stored === null ? null : Buffer.from(stored, 'base64');
+// One step on the page's IndexedDB store, opened in the page as the page opens it: a get of key,
+// or a put of bytes under it. Returns what the get found ({bytes, at} for the copy of letters not
+// saved), or null.
+async function storeStep(page, key, bytes = null) {
+  const found = await page.evaluate(async ([key, put]) => {
+    const settled = (request) => new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const opening = indexedDB.open('vemla', 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('files');
+    const db = await settled(opening);
+    const tx = db.transaction('files', put === null ? 'readonly' : 'readwrite');
+    const files = tx.objectStore('files');
+    const value = put === null ? await settled(files.get(key)) : null;
+    if (put !== null) files.put(Uint8Array.from(atob(put), (c) => c.charCodeAt(0)), key);
+    await new Promise((resolve) => { tx.oncomplete = resolve; });
+    db.close();
+    const base64 = (b) => btoa(String.fromCharCode(...b));
+    if (!value) return null;
+    return value instanceof Uint8Array ? {bytes: base64(value)}
+                                       : {bytes: base64(value.bytes), at: value.at};
+  }, [key, bytes && Buffer.from(bytes).toString('base64')]);
+  return found && {bytes: Buffer.from(found.bytes, 'base64'), at: found.at};
 }
+
+// The bytes the page keeps as the saved game, or null.
+export const storedBytes = async (page) => (await storeStep(page, saveName))?.bytes ?? null;
+// The page's copy of letters not yet saved, {bytes, at}, or null.
+export const unsavedCopy = (page) => storeStep(page, `${saveName}.unsaved`);
+// Stores bytes as the saved game, as another tab's save would.
+export const storeBytes = (page, bytes) => storeStep(page, saveName, bytes);
 
 // The bytes the download link gives.
 export async function downloadedBytes(page) {

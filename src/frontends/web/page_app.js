@@ -35,6 +35,12 @@ vemla.app = (() => {
   // Registered once the game is up, so that it never slows the start. A new build's worker
   // installs its own cache beside the old one while this page runs; this page has all its files
   // by then, so the new worker may take over at once, and the next visit runs the new build.
+  // Over plain http from an address other than loopback the browser gives the page no service
+  // worker (nor Web Locks, for which page_claim.js stands in).
+  if (!window.isSecureContext) {
+    vemla.notice('Offline play needs this page over https, or from this computer ' +
+                 '(localhost or 127.0.0.1): here it plays only while the address can be reached.');
+  }
   function keepOffline() {
     if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').then((registration) => {

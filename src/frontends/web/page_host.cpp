@@ -9,21 +9,22 @@
 #include "frontends/shared/run_messages.hpp"
 
 // The page's side, in the page's scripts. The bodies are JavaScript, which the formatter does not
-// know. The two waits sleep through Asyncify on a promise that the page settles when the awaited
+// know. The waits sleep through Asyncify on a promise that the page settles when the awaited
 // thing happens, so no timer runs while the game waits.
 // clang-format off
-EM_JS(void, page_set_up_files, (const char* folder, const char* name, int no_space, int refused), {
+EM_JS(void, page_set_up_files,
+      (const char* folder, const char* name, int no_space, int refused, int busy), {
   Module.vemlaPage.setUpFiles(UTF8ToString(folder), UTF8ToString(name),
-                              {noSpace: no_space, refused: refused});
+                              {noSpace: no_space, refused: refused, busy: busy});
 });
 EM_ASYNC_JS(void, page_await_turn, (), { await Module.vemlaPage.awaitTurn(); });
-EM_JS(void, page_bring_progress, (), { Module.vemlaPage.bringProgress(); });
+EM_ASYNC_JS(void, page_bring_progress, (), { await Module.vemlaPage.bringProgress(); });
 EM_JS(void, page_show_screen, (const void* rgba, int width, int height),
       { Module.vemlaPage.showScreen(rgba, width, height); });
 EM_JS(void, page_set_waiting, (int waiting), { Module.vemlaPage.setWaiting(waiting !== 0); });
 EM_ASYNC_JS(void, page_await_key, (), { await Module.vemlaPage.keyWanted(); });
-EM_JS(void, page_game_ended, (const char* failure), {
-  Module.vemlaPage.gameEnded(UTF8ToString(failure));
+EM_JS(void, page_game_ended, (const char* failure, int stopped), {
+  Module.vemlaPage.gameEnded(UTF8ToString(failure), stopped !== 0);
 });
 // clang-format on
 
@@ -42,9 +43,10 @@ constexpr std::uint32_t rgba(std::uint32_t rgb) {
 PageHost::PageHost(std::string folder, std::string progress_name)
     : folder_(std::move(folder)), progress_name_(std::move(progress_name)) {
   // A store the browser refuses fails the game's save as a full disk (storage full) or a
-  // read-only one (storage not allowed) would; not as a refused permission, after which the
-  // save would write the file in place, past the store.
-  page_set_up_files(folder_.c_str(), progress_name_.c_str(), ENOSPC, EROFS);
+  // read-only one (storage not allowed) would, and a save over another tab's newer game as a
+  // busy file; never as a refused permission, after which the save would write the file in
+  // place, past the store.
+  page_set_up_files(folder_.c_str(), progress_name_.c_str(), ENOSPC, EROFS, EBUSY);
 }
 
 void PageHost::start_game() {
@@ -59,7 +61,7 @@ void PageHost::ended(const platform::RunResult& result) {
     failure = save_failure_line(*result.save_failure);
     std::fprintf(stderr, "vemla: %s\n", failure.c_str());
   }
-  page_game_ended(failure.c_str());
+  page_game_ended(failure.c_str(), run_ending_ ? 1 : 0);
   if (run_ending_) return;  // the page stopped the run; it starts the next when it may
   // The last answer's key repeat must not end the farewell screen as soon as it appears.
   pending_.clear();
