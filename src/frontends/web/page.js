@@ -32,9 +32,11 @@ vemla.page = (() => {
       vemla.progress.setUp(folder, name, errors);
       ready = true;
     },
+    // Resolves to 1 when the game waited for the turn or for an answer, else 0.
     async awaitTurn() {
+      const waited = !vemla.turn.playing();
       await vemla.turn.awaitTurn();
-      await vemla.unsaved.settle();
+      return (await vemla.unsaved.settle()) || waited ? 1 : 0;
     },
     async bringProgress() {
       await vemla.progress.bring();

@@ -17,7 +17,7 @@ EM_JS(void, page_set_up_files,
   Module.vemlaPage.setUpFiles(UTF8ToString(folder), UTF8ToString(name),
                               {noSpace: no_space, refused: refused, busy: busy});
 });
-EM_ASYNC_JS(void, page_await_turn, (), { await Module.vemlaPage.awaitTurn(); });
+EM_ASYNC_JS(int, page_await_turn, (), { return await Module.vemlaPage.awaitTurn(); });
 EM_ASYNC_JS(void, page_bring_progress, (), { await Module.vemlaPage.bringProgress(); });
 EM_JS(void, page_show_screen, (const void* rgba, int width, int height),
       { Module.vemlaPage.showScreen(rgba, width, height); });
@@ -73,10 +73,11 @@ std::optional<platform::HostKey> PageHost::next_key(bool wait) {
   // that key. So the title comes at once, and the turn and the latest saved game are awaited
   // under it.
   if (!progress_brought_) {
-    page_await_turn();
+    // Keys typed while another tab played, or while the page offered letters an earlier visit
+    // did not save, were not this game's; those typed at the title are.
+    if (page_await_turn() != 0) pending_.clear();
     page_bring_progress();
     progress_brought_ = true;
-    pending_.clear();  // keys typed while another tab played were not this game's
   }
   if (wait && pending_.empty() && !run_ending_) {
     page_set_waiting(1);

@@ -135,19 +135,19 @@ vemla.unsaved = (() => {
 
   // Before the game reads its progress file, once this tab has the turn: letters left unsaved are
   // offered, and the game waits for the answer. Another tab taking the turn meanwhile withdraws
-  // the offer, which comes again when this tab plays again.
+  // the offer, which comes again when this tab plays again. Resolves to whether it asked.
   async function settle() {
     let record;
     try {
       record = await vemla.store.readUnsaved();
     } catch (error) {
-      return;
+      return false;
     }
-    if (!record) return;
+    if (!record) return false;
     await vemla.progress.bring();  // the stored game, to hold the copy against
     if (!unsaved(record.bytes)) {
       await vemla.store.dropUnsaved().catch(() => {});
-      return;
+      return false;
     }
     const use = await showOffer(record.at);
     if (use === true) {
@@ -156,6 +156,7 @@ vemla.unsaved = (() => {
       await drop();
     }
     document.getElementById('screen').focus();
+    return true;
   }
 
   return {
