@@ -69,6 +69,8 @@ vemla.page = (() => {
     screensShown: () => vemla.screen.screensShown(),
     firstScreenAt: () => vemla.screen.firstScreenAt(),
     picture: () => vemla.screen.picture(),
+    // For tests: the stored game as this tab last read or heard of it.
+    storedProgress: () => vemla.progress.stored(),
     // For the exports: the letters on the screen, else those of the stored game, as the progress
     // file's bytes; or null.
     gameProgress: () => live() || vemla.progress.latest(),

@@ -149,6 +149,8 @@ vemla.unsaved = (() => {
       await vemla.store.dropUnsaved().catch(() => {});
       return false;
     }
+    // The game this tab holds unstored, which the game offers anyway.
+    if (vemla.saved.sameGrid(record.bytes, vemla.progress.latest())) return false;
     const use = await showOffer(record.at);
     if (use === true) {
       await vemla.progress.keep(record.bytes);
