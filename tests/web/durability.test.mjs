@@ -77,6 +77,7 @@ test('a game said to be saved is there after the browser is killed 0, 50, 200 or
         let errors;
         ({own, page, errors} = await visit(profile));
         try {
+          await settled(page);
           await assertOffered(page, folder, `${what}, after ${asScript(keys)}`);
           assert.deepEqual(await storedBytes(page), await fs.readFile(path.join(folder, saveName)),
                            `${what}: the stored game`);

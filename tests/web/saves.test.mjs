@@ -95,7 +95,7 @@ test('a save the browser will not store says "Not Saved!", stays downloadable an
      prepare: (page) => setQuota(page, 1), room: (page) => setQuota(page, undefined),
      stored: storedBytes},
     {what: 'IndexedDB refused and localStorage full', init: noIndexedDB,
-     notice: /localStorage.*lost if the browser crashes/, note: /storage for this page is full/,
+     notice: /localStorage.*a crash just after a save may lose it/, note: /storage for this page is full/,
      said: /No space left/, prepare: fillStorage, room: emptyStorage, stored: localBytes},
     {what: 'no storage at all', init: noStorage, atStart: /keeps no saved game.*SecurityError/,
      note: /does not let the page keep anything/, said: /Read-only file system/},
@@ -167,7 +167,7 @@ test('a save over a game another tab saved meanwhile is told, and kept in this t
   await fs.mkdir(path.join(failed, saveName), {recursive: true});
   await assertSameFrame(await pageFrame(page), await headlessFrame(['x', 'M', 'Escape', 'y'], failed),
                         'the answer to a save over a newer game');
-  assert.match(await page.textContent('#note'), /another tab saved a different game/);
+  assert.match(await page.textContent('#note'), /another tab saved a game after this one began/);
   assert.deepEqual(await storedBytes(page), theirs.bytes, 'the other game was replaced unasked');
   assert.deepEqual(await downloadedBytes(page), mine.bytes, 'the download link');
 
@@ -465,7 +465,7 @@ test('on an address that is not a secure context the second tab waits and the fi
       const {context, page: first, errors} = await openPage(browser, server, {fence: true});
       await first.goto(server.insecureOrigin);
       await settled(first);
-      assert.match(await first.textContent('#notice'), /Offline play needs this page over https/);
+      assert.match(await first.textContent('#notice'), /Offline play needs https/);
       const second = await context.newPage();
       second.on('pageerror', (error) => errors.push(String(error)));
       await second.goto(server.insecureOrigin);

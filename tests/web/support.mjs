@@ -176,7 +176,10 @@ export async function waitUntil(what, ask, wanted) {
   for (;;) {
     const answer = await ask();
     if (wanted(answer)) return answer;
-    if (Date.now() > bound) assert.fail(`waited 60 s for ${what}; the last answer: ${answer}`);
+    if (Date.now() > bound) {
+      const shown = Buffer.isBuffer(answer) ? answer.toString('hex') : JSON.stringify(answer);
+      assert.fail(`waited 60 s for ${what}; the last answer: ${shown}`);
+    }
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }

@@ -59,6 +59,8 @@ vemla.page = (() => {
     keyWanted: () => new Promise((resolve) => { wakeGame = resolve; }),
     gameEnded(failure, stopped) {
       // A store the browser refused has been told already; any other failed save is told here.
+      // The console gets the reason as the desktop game's standard error does.
+      if (failure) console.warn(`vemla: ${failure}`);
       if (failure && !document.getElementById('note').textContent) {
         vemla.tell(`${failure[0].toUpperCase()}${failure.slice(1)}.`);
       }

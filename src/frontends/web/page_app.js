@@ -38,8 +38,8 @@ vemla.app = (() => {
   // Over plain http from an address other than loopback the browser gives the page no service
   // worker (nor Web Locks, for which page_claim.js stands in).
   if (!window.isSecureContext) {
-    vemla.notice('Offline play needs this page over https, or from this computer ' +
-                 '(localhost or 127.0.0.1): here it plays only while the address can be reached.');
+    vemla.notice("Offline play needs https or this computer's own address (localhost); here " +
+                 'the page plays only online.');
   }
   function keepOffline() {
     if (!('serviceWorker' in navigator)) return;
@@ -47,14 +47,17 @@ vemla.app = (() => {
       const takeOver = (worker) => {
         if (worker && navigator.serviceWorker.controller) worker.postMessage('take-over');
       };
-      takeOver(registration.waiting);
-      registration.addEventListener('updatefound', () => {
-        const worker = registration.installing;
+      // The browser looks for a new worker as the page loads, so one may be installing, or done,
+      // before this registration answers.
+      const once = (worker) => {
         if (!worker) return;
         worker.addEventListener('statechange', () => {
           if (worker.state === 'installed') takeOver(worker);
         });
-      });
+      };
+      takeOver(registration.waiting);
+      once(registration.installing);
+      registration.addEventListener('updatefound', () => once(registration.installing));
     }).catch(() => {});  // no offline copy; the page plays on
   }
 

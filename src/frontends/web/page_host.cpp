@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 
 #include "frontends/shared/run_messages.hpp"
 
@@ -56,11 +55,8 @@ void PageHost::start_game() {
 }
 
 void PageHost::ended(const platform::RunResult& result) {
-  std::string failure;
-  if (result.save_failure) {
-    failure = save_failure_line(*result.save_failure);
-    std::fprintf(stderr, "vemla: %s\n", failure.c_str());
-  }
+  const std::string failure =
+      result.save_failure ? save_failure_line(*result.save_failure) : std::string();
   page_game_ended(failure.c_str(), run_ending_ ? 1 : 0);
   if (run_ending_) return;  // the page stopped the run; it starts the next when it may
   // The last answer's key repeat must not end the farewell screen as soon as it appears.

@@ -67,9 +67,9 @@ vemla.progress = (() => {
       stored = result.newer;
       base = stored;
       holdOnly(bytes);
-      vemla.tell('The game was not saved in this browser: another tab saved a different game ' +
-                 'after this one started. This one stays in this tab; download it to keep it, ' +
-                 'or save it again to replace that one.');
+      vemla.tell('The game was not saved in this browser: another tab saved a game after this ' +
+                 'one began. It stays in this tab; download it to keep it, or save again to ' +
+                 'replace the other.');
       return errors.busy;
     }
     stored = bytes;

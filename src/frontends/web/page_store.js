@@ -147,9 +147,9 @@ vemla.store = (() => {
     try {
       const storage = window.localStorage;
       storage.getItem(name);
-      vemla.notice(`This browser does not let the page use IndexedDB (${refused.name}), so the ` +
-                   'saved game is kept in its localStorage, which it writes to disk a few ' +
-                   'seconds late: a save may be lost if the browser crashes just after it.');
+      vemla.notice(`No IndexedDB for this page (${refused.name}): the saved game is in ` +
+                   'localStorage, which the browser writes to disk late, so a crash just after ' +
+                   'a save may lose it.');
       return localStore(storage);
     } catch (error) {
       const refuse = () => Promise.reject(error);
