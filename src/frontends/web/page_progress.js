@@ -76,7 +76,7 @@ vemla.progress = (() => {
     latest = bytes;
     base = bytes;
     unstored = false;
-    vemla.unsaved.stored();
+    vemla.unsaved.forget();
     updateDownload();
     vemla.tell('');
     return 0;

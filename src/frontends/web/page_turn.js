@@ -33,6 +33,7 @@ vemla.turn = (() => {
     playing = false;
     showElsewhere(true);
     vemla.unsaved.withdrawOffer();
+    vemla.unsaved.forget();
     vemla.page.endRun();
     if (locks) queue();
   }

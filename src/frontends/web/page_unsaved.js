@@ -39,28 +39,39 @@ vemla.unsaved = (() => {
   }
 
   // --- The copy ---------------------------------------------------------------------------------
-  async function renew() {
+  // This tab holds no letters that are not saved: a game was stored (and the copy went with it),
+  // or the tab lost its turn (and its copy stays for the tab that plays next).
+  function forget() {
+    kept = null;
+    guard();
+  }
+
+  // After a key, only a change of letters is written (not every step of the cursor); when the
+  // page is hidden, the file as it stands.
+  async function renew(whole) {
     const bytes = vemla.page.live();
     if (!bytes) return;  // the title, a save under way, the farewell: nothing changed here
     if (!unsaved(bytes)) {
       if (kept) {
-        kept = null;
-        guard();
+        forget();
         await vemla.store.dropUnsaved().catch(() => {});
       }
       return;
     }
-    if (kept && vemla.saved.same(kept, bytes)) return;
+    if (kept && (whole ? vemla.saved.same : vemla.saved.sameGrid)(kept, bytes)) return;
     kept = bytes;
     guard();
     // A store that refuses the copy refuses the save as well, which the game tells.
     await vemla.store.keepUnsaved({bytes, at: Date.now()}).catch(() => {});
   }
 
+  let whole = false;  // the next renewal writes the file as it stands
   async function renewWhileChanged() {
     do {
       again = false;
-      await renew();
+      const exactly = whole;
+      whole = false;
+      await renew(exactly);
     } while (again);
     scheduled = false;
   }
@@ -73,22 +84,22 @@ vemla.unsaved = (() => {
     scheduled = true;
     idle(renewWhileChanged);
   }
-  const now = () => {
-    if (!scheduled) {
-      scheduled = true;
-      renewWhileChanged();
-    } else {
+  function now() {
+    whole = true;
+    if (scheduled) {
       again = true;
+      return;
     }
-  };
+    scheduled = true;
+    renewWhileChanged();
+  }
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') now();
   });
   window.addEventListener('pagehide', now);
 
   async function drop() {
-    kept = null;
-    guard();
+    forget();
     await vemla.store.dropUnsaved().catch(() => {});
   }
 
@@ -165,11 +176,7 @@ vemla.unsaved = (() => {
     changed,
     ended,
     drop,
-    // A game was stored: the copy went with it.
-    stored: () => {
-      kept = null;
-      guard();
-    },
+    forget,
     guard,
     inPlay,
     when,
