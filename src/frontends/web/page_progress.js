@@ -115,11 +115,12 @@ vemla.progress = (() => {
       rename(from, to);
     };
     vemla.store.setUp(name);
-    readStored().then((bytes) => {
+    // For the download link, once the title is up.
+    setTimeout(() => readStored().then((bytes) => {
       stored = bytes;
       if (!latest) latest = bytes;
       updateDownload();
-    });
+    }), 0);
     vemla.store.onSave(async () => {
       stored = await readStored();
       if (!unstored) latest = stored;

@@ -9,7 +9,7 @@
 vemla.store = (() => {
   let name = '';        // the progress file's name: its key
   let unsavedKey = '';  // the key of the letters not yet saved: {bytes, at}
-  let opened = null;    // resolves to the storage in use once it is known
+  let opened = null;    // resolves to the storage in use once it is known, opened at first use
   const listeners = [];
   const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('vemla-saves')
                                                          : null;
@@ -163,13 +163,15 @@ vemla.store = (() => {
     if (event.key === name || event.key === null) heard();
   });
 
-  const get = (key) => opened.then((files) => files.get(key));
-  const write = (changes, guard) => opened.then((files) => files.write(changes, guard));
+  // Opened at the first step, after the title is up: a first IndexedDB may cost the browser a
+  // moment.
+  const inUse = () => opened || (opened = open());
+  const get = (key) => inUse().then((store) => store.get(key));
+  const write = (changes, guard) => inUse().then((store) => store.write(changes, guard));
   return {
     setUp(fileName) {
       name = fileName;
       unsavedKey = `${fileName}.unsaved`;
-      opened = open();
     },
     read: () => get(name),
     // The game replaces the stored one, and the letters not saved go with it; other tabs hear of
