@@ -1,8 +1,8 @@
 // Letters typed and not saved are never dropped unasked. While the grid in play differs from the
 // stored game, the playing tab keeps a copy in the browser's storage of the progress file the
-// game would write now, renewed after every key that changed it (when the page is next idle) and
-// when the page is hidden, since a phone may drop a hidden tab with no other word; leaving the
-// page asks first. A game whose letters would be lost by "Load a saved game" or "Play here" is
+// game would write now, renewed after every key that changed a letter (when the page is next
+// idle) and when the page is hidden, since a phone may drop a hidden tab with no other word;
+// leaving the page asks first. A game whose letters would be lost by "Load a saved game" or "Play here" is
 // asked about first. On the next visit, before the game reads its progress file, a line under the
 // game offers the letters; "Use them" makes them the stored game, which the game's own prompt
 // then offers to continue. The copy is never the saved game until the player says so.
@@ -17,7 +17,7 @@ vemla.unsaved = (() => {
 
   let kept = null;        // the copy this tab last stored, or null
   let scheduled = false;  // a renewal waits for the page to be idle, or runs
-  let again = false;      // the grid changed while it ran
+  let again = false;      // the game changed while it ran
   let guarded = false;
   let answer = null;      // settles the offer on the screen
 
@@ -75,24 +75,18 @@ vemla.unsaved = (() => {
     } while (again);
     scheduled = false;
   }
-  // After a key the game answered.
-  function changed() {
+  function schedule(start, exactly) {
+    whole = whole || exactly;
     if (scheduled) {
       again = true;
       return;
     }
     scheduled = true;
-    idle(renewWhileChanged);
+    start(renewWhileChanged);
   }
-  function now() {
-    whole = true;
-    if (scheduled) {
-      again = true;
-      return;
-    }
-    scheduled = true;
-    renewWhileChanged();
-  }
+  // After a key the game answered, once the page is idle; when the page is hidden, at once.
+  const changed = () => schedule(idle, false);
+  const now = () => schedule((work) => work(), true);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') now();
   });
