@@ -69,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE int vemla_live_progress() {
   const bool grid_shown = where == WaitingFor::play || where == WaitingFor::solution ||
                           where == WaitingFor::save_prompt ||
                           where == WaitingFor::continue_prompt || where == WaitingFor::not_saved;
-  live_progress = grid_shown ? save::progress_file_bytes(current_game->board()) : std::string();
+  live_progress = grid_shown ? save::progress_bytes(current_game->board()) : std::string();
   return static_cast<int>(live_progress.size());
 }
 EMSCRIPTEN_KEEPALIVE const char* vemla_live_progress_data() { return live_progress.data(); }
