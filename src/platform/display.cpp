@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -50,6 +51,12 @@ constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> kGlyphRowMasks =
   return masks;
 }();
 
+// Whether a character's glyph has no pixel set.
+bool blank_glyph(std::uint8_t c) {
+  const auto rows = glyph_rows(c);
+  return std::all_of(rows.begin(), rows.end(), [](std::uint8_t bits) { return bits == 0; });
+}
+
 // The first x in [from, to] whose pixel is value, or to + 1.
 int first_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
   if (from > to) return to + 1;
@@ -81,21 +88,42 @@ int first_not_of(const std::uint8_t* row, int from, int to, std::uint8_t value) 
 Display::Display() : Display(kFillQueueCapacity) {}
 
 Display::Display(std::size_t fill_queue_capacity)
-    : pixels_(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0),
-      fill_queue_(fill_queue_capacity) {
+    : pixels_(kPixelCount), fill_queue_(fill_queue_capacity) {
   set_screen_mode(ScreenMode::graphics);
+}
+
+void Display::clear_pixels() {
+  // Outside what was drawn the pixels are 0 already.
+  if (drawn_.empty()) return;
+  damage_.add(drawn_);
+  for (int y = drawn_.y; y < drawn_.bottom(); ++y) {
+    std::memset(&pixels_[static_cast<std::size_t>(y * kScreenWidth + drawn_.x)], 0,
+                static_cast<std::size_t>(drawn_.width));
+  }
+  drawn_ = {};
+}
+
+void Display::painted(int x1, int y1, int x2, int y2) {
+  const PixelRect rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+  damage_.add(rect);
+  drawn_ = united(drawn_, rect);
 }
 
 // --- Modes and views -------------------------------------------------------------------------
 
 void Display::set_screen_mode(ScreenMode mode) {
-  mode_ = mode;
-  std::memset(pixels_.data(), 0, pixels_.size());
-  cells_.fill(kBlankCell);
+  // The whole screen to colour 0, which only the pixels drawn since the last clear need.
+  const ScreenMode before = mode_;
   view_x1_ = 0;
   view_y1_ = 0;
   view_x2_ = kScreenWidth - 1;
   view_y2_ = kScreenHeight - 1;
+  clear_pixels();
+  mode_ = mode;
+  cells_.fill(kBlankCell);
+  if (mode == ScreenMode::text && !blank_glyph(kBlankCell.character)) paint_text_cells();
+  // A new mode shows a new picture, of another height perhaps.
+  if (mode != before) damage_.add({0, 0, kScreenWidth, kScreenHeight});
   window_ = false;
   foreground_ = mode == ScreenMode::text ? colour::kLightGrey : colour::kWhite;
   background_ = 0;
@@ -169,16 +197,31 @@ Point Display::take_point(Point logical, int colour) {
 void Display::put_pixel(int x, int y, int c) {
   if (mode_ != ScreenMode::graphics || !in_view({x, y})) return;
   pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(c);
+  painted(x, y, x, y);
 }
 
 void Display::paint_rectangle(int x1, int y1, int x2, int y2, int c) {
   if (mode_ != ScreenMode::graphics) return;
-  const int left = std::max(std::min(x1, x2), view_x1_);
-  const int right = std::min(std::max(x1, x2), view_x2_);
-  const int top = std::max(std::min(y1, y2), view_y1_);
-  const int bottom = std::min(std::max(y1, y2), view_y2_);
+  int left = std::max(std::min(x1, x2), view_x1_);
+  int right = std::min(std::max(x1, x2), view_x2_);
+  int top = std::max(std::min(y1, y2), view_y1_);
+  int bottom = std::min(std::max(y1, y2), view_y2_);
+  if (left > right || top > bottom) return;
+  if (c == 0) {
+    // Outside what was drawn the pixels are 0 already.
+    const bool all = left <= drawn_.x && right >= drawn_.right() - 1 && top <= drawn_.y &&
+                     bottom >= drawn_.bottom() - 1;
+    left = std::max(left, drawn_.x);
+    right = std::min(right, drawn_.right() - 1);
+    top = std::max(top, drawn_.y);
+    bottom = std::min(bottom, drawn_.bottom() - 1);
+    if (all) drawn_ = {};
+    if (left > right || top > bottom) return;
+    damage_.add({left, top, right - left + 1, bottom - top + 1});
+  } else {
+    painted(left, top, right, bottom);
+  }
   for (int y = top; y <= bottom; ++y) {
-    if (left > right) break;
     // memset rather than a byte loop: a checked build tests the span once, not each byte.
     std::memset(&pixels_[static_cast<std::size_t>(y * kScreenWidth + left)], c,
                 static_cast<std::size_t>(right - left + 1));
@@ -186,13 +229,30 @@ void Display::paint_rectangle(int x1, int y1, int x2, int y2, int c) {
 }
 
 void Display::rasterise_line(Point a, Point b, int c) {
+  if (mode_ != ScreenMode::graphics) return;
+  // Every pixel of the line is in its box, and only those in the view are drawn.
+  const int left = std::max(std::min(a.x, b.x), view_x1_);
+  const int right = std::min(std::max(a.x, b.x), view_x2_);
+  const int top = std::max(std::min(a.y, b.y), view_y1_);
+  const int bottom = std::min(std::max(a.y, b.y), view_y2_);
+  if (left > right || top > bottom) return;
+  painted(left, top, right, bottom);
+  // The boxes and the grid are rows and columns of pixels: the same pixels as a step-by-step line.
+  if (a.y == b.y || a.x == b.x) {
+    for (int y = top; y <= bottom; ++y) {
+      std::memset(&pixels_[static_cast<std::size_t>(y * kScreenWidth + left)], c,
+                  static_cast<std::size_t>(right - left + 1));
+    }
+    return;
+  }
+  const auto pixel_colour = static_cast<std::uint8_t>(c);
   const int dx = std::abs(b.x - a.x);
   const int dy = -std::abs(b.y - a.y);
   const int sx = a.x < b.x ? 1 : -1;
   const int sy = a.y < b.y ? 1 : -1;
   int err = dx + dy;
   for (Point p = a;;) {
-    put_pixel(p.x, p.y, c);
+    if (in_view(p)) pixels_[static_cast<std::size_t>(p.y * kScreenWidth + p.x)] = pixel_colour;
     if (p == b) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -265,15 +325,29 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
   const auto fill_byte = static_cast<std::uint8_t>(fill);
   const auto border_byte = static_cast<std::uint8_t>(border);
   auto row_of = [this](int y) {
-    return pixels_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    return pixels_.get() + static_cast<std::size_t>(y) * kScreenWidth;
+  };
+  // What the fill painted, told once at its end.
+  int x1 = kScreenWidth;
+  int y1 = kScreenHeight;
+  int x2 = -1;
+  int y2 = -1;
+  const auto done = [&](ErrorCode result) {
+    if (x1 <= x2) painted(x1, y1, x2, y2);
+    return result;
   };
   // The non-border run through x, painted; true when it held a pixel not of the fill colour.
-  auto paint_run = [&](std::uint8_t* row, int x, int& left, int& right) {
+  auto paint_run = [&](int y, int x, int& left, int& right) {
+    std::uint8_t* row = row_of(y);
     left = last_of(row, view_x1_, x, border_byte) + 1;
     right = first_of(row, x, view_x2_, border_byte) - 1;
     const int first_other = first_not_of(row, left, right, fill_byte);
     if (first_other > right) return false;
     std::memset(row + first_other, fill_byte, static_cast<std::size_t>(right - first_other + 1));
+    x1 = std::min(x1, first_other);
+    x2 = std::max(x2, right);
+    y1 = std::min(y1, y);
+    y2 = std::max(y2, y);
     return true;
   };
 
@@ -290,23 +364,23 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
 
   int left = 0;
   int right = 0;
-  paint_run(row_of(seed.y), seed.x, left, right);
-  if (!push(seed.y, left, right)) return ErrorCode::out_of_memory;
+  paint_run(seed.y, seed.x, left, right);
+  if (!push(seed.y, left, right)) return done(ErrorCode::out_of_memory);
   while (count > 0) {
     const Span span = fill_queue_[head];
     head = (head + 1) % capacity;
     --count;
     for (const int y : {span.y - 1, span.y + 1}) {
       if (y < view_y1_ || y > view_y2_) continue;
-      std::uint8_t* row = row_of(y);
+      const std::uint8_t* row = row_of(y);
       for (int x = first_not_of(row, span.x1, span.x2, border_byte); x <= span.x2;
            x = first_not_of(row, right + 1, span.x2, border_byte)) {
-        if (paint_run(row, x, left, right) && !push(y, left, right))
-          return ErrorCode::out_of_memory;
+        if (paint_run(y, x, left, right) && !push(y, left, right))
+          return done(ErrorCode::out_of_memory);
       }
     }
   }
-  return ErrorCode::none;
+  return done(ErrorCode::none);
 }
 
 void Display::clear_view() {
@@ -314,14 +388,19 @@ void Display::clear_view() {
     paint_rectangle(view_x1_, view_y1_, view_x2_, view_y2_, 0);
   } else {
     cells_.fill({' ', attribute()});
+    paint_text_cells();
   }
   reset_pen_and_turtle();
   changed();
 }
 
 void Display::clear_screen() {
-  std::memset(pixels_.data(), 0, pixels_.size());
   cells_.fill({' ', attribute()});
+  if (mode_ == ScreenMode::graphics) {
+    clear_pixels();
+  } else {
+    paint_text_cells();
+  }
   text_row_ = 1;
   text_column_ = 1;
   changed();
@@ -371,22 +450,45 @@ void Display::write_spaces(int n) {
 
 void Display::put_text_character(std::uint8_t c) {
   if (text_column_ > kTextColumns) text_line_end();
+  const int x = (text_column_ - 1) * kCellWidth;
+  const int y = (text_row_ - 1) * kCellHeight;
   if (mode_ == ScreenMode::text) {
-    cells_[static_cast<std::size_t>((text_row_ - 1) * kTextColumns + text_column_ - 1)] = {
-        c, attribute()};
+    const auto index = static_cast<std::size_t>((text_row_ - 1) * kTextColumns + text_column_ - 1);
+    cells_[index] = {c, attribute()};
+    draw_text_cell(index);
   } else {
     const auto glyph = glyph_rows(c);
     const std::uint64_t ink = kEveryByte * static_cast<std::uint8_t>(foreground_);
-    std::uint8_t* cell = pixels_.data() +
-                         static_cast<std::size_t>((text_row_ - 1) * kCellHeight) * kScreenWidth +
-                         static_cast<std::size_t>((text_column_ - 1) * kCellWidth);
+    std::uint8_t* cell =
+        pixels_.get() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
     for (const std::uint8_t bits : glyph) {
       const std::uint64_t row = load_eight(kGlyphRowMasks[bits].data()) & ink;
       std::memcpy(cell, &row, sizeof row);
       cell += kScreenWidth;
     }
   }
+  painted(x, y, x + kCellWidth - 1, y + kCellHeight - 1);
   ++text_column_;
+}
+
+void Display::draw_text_cell(std::size_t index) {
+  const TextCell cell = cells_[index];
+  const std::uint64_t ink = kEveryByte * static_cast<std::uint8_t>(cell.attribute & 0x0F);
+  const std::uint64_t paper = kEveryByte * static_cast<std::uint8_t>(cell.attribute >> 4 & 0x07);
+  std::uint8_t* out = pixels_.get() +
+                      index / kTextColumns * kCellHeight * static_cast<std::size_t>(kScreenWidth) +
+                      index % kTextColumns * kCellWidth;
+  for (const std::uint8_t bits : glyph_rows(cell.character)) {
+    const std::uint64_t mask = load_eight(kGlyphRowMasks[bits].data());
+    const std::uint64_t row = (mask & ink) | (~mask & paper);
+    std::memcpy(out, &row, sizeof row);
+    out += kScreenWidth;
+  }
+}
+
+void Display::paint_text_cells() {
+  for (std::size_t i = 0; i < cells_.size(); ++i) draw_text_cell(i);
+  painted(0, 0, kScreenWidth - 1, kTextModeRows * kCellHeight - 1);
 }
 
 void Display::text_line_end() {
@@ -399,14 +501,17 @@ void Display::text_line_end() {
 }
 
 void Display::scroll_text() {
+  constexpr auto kRowBytes = static_cast<std::size_t>(kCellHeight) * kScreenWidth;
+  const auto height = static_cast<std::size_t>(frame_height());
+  std::memmove(pixels_.get(), pixels_.get() + kRowBytes, (height - kCellHeight) * kScreenWidth);
   if (mode_ == ScreenMode::text) {
     std::copy(cells_.begin() + kTextColumns, cells_.end(), cells_.begin());
     std::fill(cells_.end() - kTextColumns, cells_.end(), kBlankCell);
+    for (std::size_t i = cells_.size() - kTextColumns; i < cells_.size(); ++i) draw_text_cell(i);
   } else {
-    constexpr auto kRowBytes = static_cast<std::ptrdiff_t>(kCellHeight) * kScreenWidth;
-    std::copy(pixels_.begin() + kRowBytes, pixels_.end(), pixels_.begin());
-    std::memset(&*(pixels_.end() - kRowBytes), 0, kRowBytes);
+    std::memset(pixels_.get() + kPixelCount - kRowBytes, 0, kRowBytes);
   }
+  painted(0, 0, kScreenWidth - 1, static_cast<int>(height) - 1);
 }
 
 // --- What the screen shows -------------------------------------------------------------------
@@ -417,23 +522,8 @@ TextCell Display::text_cell(int row, int column) const {
 }
 
 std::vector<std::uint8_t> Display::frame() const {
-  if (mode_ != ScreenMode::text) return pixels_;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(kScreenWidth * frame_height()));
-  for (int y = 0; y < frame_height(); ++y) {
-    for (int column = 0; column < kTextColumns; ++column) {
-      const TextCell cell =
-          cells_[static_cast<std::size_t>(y / kCellHeight * kTextColumns + column)];
-      const std::uint8_t bits =
-          glyph_rows(cell.character)[static_cast<std::size_t>(y % kCellHeight)];
-      const auto fg = static_cast<std::uint8_t>(cell.attribute & 0x0F);
-      const auto bg = static_cast<std::uint8_t>(cell.attribute >> 4 & 0x07);
-      for (int b = 0; b < kCellWidth; ++b) {
-        out[static_cast<std::size_t>(y * kScreenWidth + column * kCellWidth + b)] =
-            (bits & (0x80 >> b)) != 0 ? fg : bg;
-      }
-    }
-  }
-  return out;
+  const std::span<const std::uint8_t> shown = frame_pixels();
+  return {shown.begin(), shown.end()};
 }
 
 }  // namespace vemla::platform

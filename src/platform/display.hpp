@@ -2,13 +2,18 @@
 // with the views, windows, primitives, flood fill and text that the game draws with.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/damage.hpp"
 #include "platform/error.hpp"
 #include "platform/point.hpp"
 
@@ -118,16 +123,24 @@ class Display {
   Point screen_point(Point logical) const;
 
   // --- What the screen shows -----------------------------------------------------------------
+  // The picture as palette indices, row after row: 640x480 in mode 12, 640x400 (the cells drawn
+  // in the font as they are written) in mode 0, in the first rows.
   int pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)]; }
-  std::span<const std::uint8_t> pixels() const { return pixels_; }  // mode 12, 640x480
-  TextCell text_cell(int row, int column) const;                    // mode 0, 1-based
-  // The picture as palette indices: 640x480 in mode 12, 640x400 (cells in the font) in mode 0.
-  std::vector<std::uint8_t> frame() const;
+  std::span<const std::uint8_t> pixels() const { return {pixels_.get(), kPixelCount}; }
+  TextCell text_cell(int row, int column) const;  // mode 0, 1-based
+  // The picture as it is shown: 640 x frame_height(), without a copy.
+  std::span<const std::uint8_t> frame_pixels() const {
+    return pixels().first(static_cast<std::size_t>(kScreenWidth * frame_height()));
+  }
+  std::vector<std::uint8_t> frame() const;  // the same, copied
   int frame_height() const {
     return mode_ == ScreenMode::text ? kTextModeRows * kCellHeight : kScreenHeight;
   }
   // Grows on every change of the picture, so a front end presents only when it moved.
   std::uint64_t generation() const { return generation_; }
+  // Where the picture changed since forget_damage(): each changed pixel is in one of these.
+  const Damage& damage() const { return damage_; }
+  void forget_damage() { damage_.clear(); }
 
  private:
   // A run of pixels on one screen row, waiting in the flood fill's queue.
@@ -149,9 +162,49 @@ class Display {
   int text_rows() const { return mode_ == ScreenMode::text ? kTextModeRows : kGraphicsTextRows; }
   std::uint8_t attribute() const;
   void changed() { ++generation_; }
+  // Pixels x1..x2, y1..y2 (inclusive, on the screen) were written.
+  void painted(int x1, int y1, int x2, int y2);
+  void clear_pixels();                     // all of them to colour 0
+  void draw_text_cell(std::size_t index);  // mode 0: a cell's pixels from its character
+  void paint_text_cells();                 // mode 0: every cell's
+
+  static constexpr std::size_t kPixelCount = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+
+  // Zeroed memory from calloc, which costs nothing for fresh pages; copied as a value.
+  template <typename T>
+  class ZeroedArray {
+   public:
+    explicit ZeroedArray(std::size_t size)
+        : size_(size), data_(static_cast<T*>(std::calloc(size == 0 ? 1 : size, sizeof(T)))) {
+      if (!data_) throw std::bad_alloc();
+    }
+    ZeroedArray(const ZeroedArray& other) : ZeroedArray(other.size_) {
+      std::copy_n(other.data_.get(), size_, data_.get());
+    }
+    ZeroedArray& operator=(const ZeroedArray& other) {
+      if (this != &other) *this = ZeroedArray(other);
+      return *this;
+    }
+    ZeroedArray(ZeroedArray&&) noexcept = default;
+    ZeroedArray& operator=(ZeroedArray&&) noexcept = default;
+    ~ZeroedArray() = default;
+    T* get() const { return data_.get(); }
+    T& operator[](std::size_t i) const { return data_[i]; }
+    std::size_t size() const { return size_; }
+
+   private:
+    struct Free {
+      void operator()(T* p) const { std::free(p); }
+    };
+    std::size_t size_;
+    std::unique_ptr<T[], Free> data_;
+  };
 
   ScreenMode mode_ = ScreenMode::graphics;
-  std::vector<std::uint8_t> pixels_;
+  ZeroedArray<std::uint8_t> pixels_;
+  // Every pixel outside it is colour 0, so that a clear paints only what was drawn.
+  PixelRect drawn_;
+  Damage damage_;
   std::array<TextCell, kTextColumns * kTextModeRows> cells_{};
   int foreground_ = 15;
   int background_ = 0;
@@ -165,7 +218,7 @@ class Display {
   int text_column_ = 1;  // 81: the row is full and the next character wraps
   TurtleState turtle_{};
   std::uint64_t generation_ = 0;
-  std::vector<Span> fill_queue_;  // a ring, allocated once
+  ZeroedArray<Span> fill_queue_;  // a ring, allocated once
 };
 
 // The colours of the standard 16-colour palette, by index.

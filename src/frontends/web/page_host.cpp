@@ -95,7 +95,7 @@ bool PageHost::key_down(const KeyDown& event) {
   return key.has_value();
 }
 
-void PageHost::present(const platform::Display& screen) {
+void PageHost::present(const platform::Display& screen, std::span<const platform::PixelRect>) {
   if (run_ending_) return;  // a stopped run's last steps are not shown
   // The picture as it is, 640x480 or the 640x400 text screen; the page shows both at 4:3.
   const std::vector<std::uint8_t> frame = screen.frame();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class PageHost : public platform::Host {
   // file layer stores that file in the browser's storage whenever the game saves it.
   PageHost(std::string folder, std::string progress_name);
 
-  void present(const platform::Display& screen) override;
+  void present(const platform::Display& screen,
+               std::span<const platform::PixelRect> changed) override;
   // With wait, sleeps (the page runs on, and nothing runs while no key comes) until the page has
   // handed over a key. Once the page has stopped the run, hands over close requests, which end
   // the game from wherever it waits without saving, as a closed window does.
