@@ -92,4 +92,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps reads the libraries the programs link: SDL2 for the window, libpng for both.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# vemla-headless loads cairo (which brings fontconfig) only to make a PDF, in DejaVu Sans.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcairo2, fonts-dejavu-core")
 include(CPack)

@@ -8,30 +8,27 @@ namespace {
 
 long long area(PixelRect r) { return static_cast<long long>(r.width) * r.height; }
 
-bool contains(PixelRect outer, PixelRect inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-         inner.bottom() <= outer.bottom();
-}
-
-// Overlapping, or side by side with no gap.
-bool meet(PixelRect a, PixelRect b) {
-  return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
-}
-
 }  // namespace
 
-PixelRect united(PixelRect a, PixelRect b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const int x = std::min(a.x, b.x);
-  const int y = std::min(a.y, b.y);
-  return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
+void Damage::join_the_last() {
+  const PixelRect grown = rects_[last_];
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (i != last_ && meet(rects_[i], grown)) {
+      rects_[last_] = rects_[--count_];
+      last_ = 0;
+      add_elsewhere(grown);
+      return;
+    }
+  }
 }
 
-void Damage::add(PixelRect rect) {
+void Damage::add_elsewhere(PixelRect rect) {
   if (rect.empty()) return;
   for (std::size_t i = 0; i < count_; ++i) {
-    if (contains(rects_[i], rect)) return;
+    if (within(rect, rects_[i])) {
+      last_ = i;
+      return;
+    }
   }
   // Joins every rectangle it meets, again and again, as each join may reach another.
   for (std::size_t i = 0; i < count_;) {
@@ -44,6 +41,7 @@ void Damage::add(PixelRect rect) {
     }
   }
   if (count_ < kMostRects) {
+    last_ = count_;
     rects_[count_++] = rect;
     return;
   }
@@ -56,9 +54,9 @@ void Damage::add(PixelRect rect) {
       best = i;
     }
   }
-  const PixelRect joined = united(rects_[best], rect);
-  rects_[best] = rects_[--count_];
-  add(joined);
+  rects_[best] = united(rects_[best], rect);
+  last_ = best;
+  join_the_last();
 }
 
 }  // namespace vemla::platform

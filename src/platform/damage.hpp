@@ -20,7 +20,25 @@ struct PixelRect {
 };
 
 // The smallest rectangle holding both; an empty one adds nothing.
-PixelRect united(PixelRect a, PixelRect b);
+inline PixelRect united(PixelRect a, PixelRect b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int x = a.x < b.x ? a.x : b.x;
+  const int y = a.y < b.y ? a.y : b.y;
+  const int right = a.right() > b.right() ? a.right() : b.right();
+  const int bottom = a.bottom() > b.bottom() ? a.bottom() : b.bottom();
+  return {x, y, right - x, bottom - y};
+}
+
+inline bool within(PixelRect inner, PixelRect outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+         inner.bottom() <= outer.bottom();
+}
+
+// Overlapping, or side by side with no gap.
+inline bool meet(PixelRect a, PixelRect b) {
+  return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
 
 class Damage {
  public:
@@ -29,15 +47,31 @@ class Damage {
   static constexpr std::size_t kMostRects = 4;
 
   // Rectangles that overlap or touch are joined; past kMostRects, the new one joins the one it
-  // grows least.
-  void add(PixelRect rect);
+  // grows least. A drawing goes on where it was, so the rectangle the last one went into is
+  // tried first.
+  void add(PixelRect rect) {
+    if (count_ > 0) {
+      PixelRect& last = rects_[last_];
+      if (within(rect, last)) return;
+      if (meet(last, rect)) {
+        last = united(last, rect);
+        if (count_ > 1) join_the_last();
+        return;
+      }
+    }
+    add_elsewhere(rect);
+  }
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
   std::span<const PixelRect> rects() const { return {rects_.data(), count_}; }
 
  private:
+  void add_elsewhere(PixelRect rect);
+  void join_the_last();  // the last one grew: with those it meets now
+
   std::array<PixelRect, kMostRects> rects_{};
   std::size_t count_ = 0;
+  std::size_t last_ = 0;  // the rectangle the last one went into
 };
 
 }  // namespace vemla::platform

@@ -103,12 +103,6 @@ void Display::clear_pixels() {
   drawn_ = {};
 }
 
-void Display::painted(int x1, int y1, int x2, int y2) {
-  const PixelRect rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
-  damage_.add(rect);
-  drawn_ = united(drawn_, rect);
-}
-
 // --- Modes and views -------------------------------------------------------------------------
 
 void Display::set_screen_mode(ScreenMode mode) {
@@ -425,14 +419,34 @@ void Display::set_text_position(int row, int column) {
 }
 
 void Display::write_text(std::string_view text) {
+  const int row = text_row_;
+  const int column = text_column_;
   for (const char c : text) put_text_character(static_cast<std::uint8_t>(c));
+  text_written(row, column, text.size());
   changed();
 }
 
 void Display::write_line(std::string_view text) {
+  const int row = text_row_;
+  const int column = text_column_;
   for (const char c : text) put_text_character(static_cast<std::uint8_t>(c));
+  text_written(row, column, text.size());
   text_line_end();
   changed();
+}
+
+// Where the characters went is told once for the whole text: within its row, the cells from the
+// first to the last; else the rows from the first to the last (a scroll has told all).
+void Display::text_written(int row, int column, std::size_t characters) {
+  if (characters == 0) return;
+  const int last_row = text_row_;
+  if (last_row == row && column <= kTextColumns) {
+    painted((column - 1) * kCellWidth, (row - 1) * kCellHeight, (text_column_ - 1) * kCellWidth - 1,
+            row * kCellHeight - 1);
+  } else {
+    painted(0, (std::min(row, last_row) - 1) * kCellHeight, kScreenWidth - 1,
+            std::max(row, last_row) * kCellHeight - 1);
+  }
 }
 
 void Display::write_formatted_number(int n) {
@@ -467,7 +481,6 @@ void Display::put_text_character(std::uint8_t c) {
       cell += kScreenWidth;
     }
   }
-  painted(x, y, x + kCellWidth - 1, y + kCellHeight - 1);
   ++text_column_;
 }
 
