@@ -27,14 +27,17 @@ struct Loaded {
 // The libraries stay loaded to the end of the process: cairo keeps fonts for later pages.
 Loaded load() {
   Loaded loaded;
-  void* cairo = dlopen(kCairoLibrary, RTLD_NOW | RTLD_LOCAL);
-  void* fontconfig = dlopen(kFontconfigLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (cairo == nullptr || fontconfig == nullptr) {
-    loaded.error =
-        std::string("the PDF needs the libraries ") + kCairoLibrary + " and " + kFontconfigLibrary +
-        " (Debian's libcairo2 and libfontconfig1), which cannot be loaded: " + dl_error();
-    return loaded;
-  }
+  const auto open = [&](const char* name, const char* package) -> void* {
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr && loaded.error.empty()) {
+      loaded.error = std::string("the PDF needs the library ") + name + " (Debian's " + package +
+                     "), which cannot be loaded: " + dl_error();
+    }
+    return library;
+  };
+  void* cairo = open(kCairoLibrary, "libcairo2");
+  void* fontconfig = open(kFontconfigLibrary, "libfontconfig1");
+  if (cairo == nullptr || fontconfig == nullptr) return loaded;
   const auto find = [&](void* library, const char* name, auto& pointer) {
     void* symbol = dlsym(library, name);
     if (symbol == nullptr && loaded.error.empty()) {
