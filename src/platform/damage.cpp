@@ -10,6 +10,19 @@ long long area(PixelRect r) { return static_cast<long long>(r.width) * r.height;
 
 }  // namespace
 
+void Damage::add(PixelRect rect) {
+  if (count_ > 0) {
+    PixelRect& last = rects_[last_];
+    if (within(rect, last)) return;
+    if (meet(last, rect)) {
+      last = united(last, rect);
+      if (count_ > 1) join_the_last();
+      return;
+    }
+  }
+  add_elsewhere(rect);
+}
+
 void Damage::join_the_last() {
   const PixelRect grown = rects_[last_];
   for (std::size_t i = 0; i < count_; ++i) {

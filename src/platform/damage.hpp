@@ -49,18 +49,7 @@ class Damage {
   // Rectangles that overlap or touch are joined; past kMostRects, the new one joins the one it
   // grows least. A drawing goes on where it was, so the rectangle the last one went into is
   // tried first.
-  void add(PixelRect rect) {
-    if (count_ > 0) {
-      PixelRect& last = rects_[last_];
-      if (within(rect, last)) return;
-      if (meet(last, rect)) {
-        last = united(last, rect);
-        if (count_ > 1) join_the_last();
-        return;
-      }
-    }
-    add_elsewhere(rect);
-  }
+  void add(PixelRect rect);
   void clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
   std::span<const PixelRect> rects() const { return {rects_.data(), count_}; }

@@ -92,6 +92,12 @@ Display::Display(std::size_t fill_queue_capacity)
   set_screen_mode(ScreenMode::graphics);
 }
 
+void Display::painted(int x1, int y1, int x2, int y2) {
+  const PixelRect rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+  damage_.add(rect);
+  if (!within(rect, drawn_)) drawn_ = united(drawn_, rect);
+}
+
 void Display::clear_pixels() {
   // Outside what was drawn the pixels are 0 already.
   if (drawn_.empty()) return;

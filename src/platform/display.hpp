@@ -163,11 +163,7 @@ class Display {
   std::uint8_t attribute() const;
   void changed() { ++generation_; }
   // Pixels x1..x2, y1..y2 (inclusive, on the screen) were written.
-  void painted(int x1, int y1, int x2, int y2) {
-    const PixelRect rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
-    damage_.add(rect);
-    if (!within(rect, drawn_)) drawn_ = united(drawn_, rect);
-  }
+  void painted(int x1, int y1, int x2, int y2);
   void clear_pixels();  // all of them to colour 0
   // Tells where `characters` written from (row, column) on went.
   void text_written(int row, int column, std::size_t characters);

@@ -29,9 +29,14 @@ vemla.page = (() => {
       vemla.progress.bring();
       document.getElementById('screen').focus();
     },
-    showScreen(rgba, width, height) {
+    showScreen(rgba, width, height, rects, count) {
       const first = vemla.screen.screensShown() === 0;
-      vemla.screen.show(rgba, width, height);
+      const changed = [];
+      for (let i = 0; i < count; ++i) {
+        const at = rects / 4 + 4 * i;
+        changed.push(Module.HEAP32.subarray(at, at + 4));
+      }
+      vemla.screen.show(rgba, width, height, changed);
       if (first) vemla.app.keepOffline();
     },
     setWaiting(value) {

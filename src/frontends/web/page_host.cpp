@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -18,8 +19,9 @@ EM_JS(void, page_set_up_files, (const char* folder, const char* name, int no_spa
 });
 EM_ASYNC_JS(void, page_await_turn, (), { await Module.vemlaPage.awaitTurn(); });
 EM_JS(void, page_bring_progress, (), { Module.vemlaPage.bringProgress(); });
-EM_JS(void, page_show_screen, (const void* rgba, int width, int height),
-      { Module.vemlaPage.showScreen(rgba, width, height); });
+EM_JS(void, page_show_screen, (const void* rgba, int width, int height, const int* rects,
+                               int count),
+      { Module.vemlaPage.showScreen(rgba, width, height, rects, count); });
 EM_JS(void, page_set_waiting, (int waiting), { Module.vemlaPage.setWaiting(waiting !== 0); });
 EM_ASYNC_JS(void, page_await_key, (), { await Module.vemlaPage.keyWanted(); });
 EM_JS(void, page_game_ended, (const char* failure), {
@@ -95,15 +97,35 @@ bool PageHost::key_down(const KeyDown& event) {
   return key.has_value();
 }
 
-void PageHost::present(const platform::Display& screen, std::span<const platform::PixelRect>) {
-  if (run_ending_) return;  // a stopped run's last steps are not shown
-  // The picture as it is, 640x480 or the 640x400 text screen; the page shows both at 4:3.
-  const std::vector<std::uint8_t> frame = screen.frame();
-  rgba_.resize(frame.size());
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    rgba_[i] = rgba(platform::kPalette[frame[i] & 0x0F]);
+void PageHost::present(const platform::Display& screen,
+                       std::span<const platform::PixelRect> changed) {
+  // A stopped run's last steps are not shown; the next run's first picture is shown whole.
+  if (run_ending_) {
+    rgba_.clear();
+    return;
   }
-  page_show_screen(rgba_.data(), platform::kScreenWidth, screen.frame_height());
+  // The picture as it is, 640x480 or the 640x400 text screen; the page shows both at 4:3. Only
+  // the changed rectangles are turned into the canvas's colours and put on it.
+  const std::span<const std::uint8_t> frame = screen.frame_pixels();
+  std::array<platform::PixelRect, platform::Damage::kMostRects> whole{};
+  if (rgba_.size() != frame.size()) {
+    rgba_.resize(frame.size());
+    whole[0] = {0, 0, platform::kScreenWidth, screen.frame_height()};
+    changed = std::span(whole).first(1);
+  }
+  std::vector<int> rects;
+  for (const platform::PixelRect& r : changed) {
+    for (int y = r.y; y < r.bottom(); ++y) {
+      const auto row = static_cast<std::size_t>(y) * platform::kScreenWidth;
+      for (std::size_t i = row + static_cast<std::size_t>(r.x);
+           i < row + static_cast<std::size_t>(r.right()); ++i) {
+        rgba_[i] = rgba(platform::kPalette[frame[i] & 0x0F]);
+      }
+    }
+    rects.insert(rects.end(), {r.x, r.y, r.width, r.height});
+  }
+  page_show_screen(rgba_.data(), platform::kScreenWidth, screen.frame_height(), rects.data(),
+                   static_cast<int>(changed.size()));
 }
 
 }  // namespace vemla::frontends::web
