@@ -1,11 +1,20 @@
 // bench/web_page's measurements; VEMLA_SITE is the folder of the page. Works with any build of
-// the page: it watches the canvas calls and the game's idle() rather than newer hooks.
+// the page: it watches the canvas calls and the game's idle() rather than newer hooks. Beside
+// the game, the floor: a plain page that draws one 640x480 canvas, scaled by CSS, and puts only
+// a letter's cell again at each key (bench/floor/page.html).
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
 import {launchBrowser, openPage, startServer} from '../tests/web/support.mjs';
 
 const loads = 15;
 const idleSeconds = 10;
 const maxLoadMs = 100;
 const maxIdleShare = 0.01;
+const maxLoadRatio = 2;
+const maxKeyRatio = 1.3;
+const keys = 200;
+const floorFolder = path.join(path.dirname(fileURLToPath(import.meta.url)), 'floor');
 
 // Notes when the page first puts pixels on a canvas, and counts the timers and frame callbacks
 // it asks for.
@@ -32,8 +41,26 @@ const idle = (page) => page.waitForFunction(() => window.Module?.vemlaPage?.idle
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const server = await startServer(process.env.VEMLA_SITE);
+const floorServer = await startServer(floorFolder);
 const browser = await launchBrowser();
 let missed = 0;
+
+// The main thread's time for a number of letters typed on a page's canvas, each let through
+// to its next frame, in ms a key.
+async function mainThreadPerKey(context, page, settle) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+  const before = await taskSeconds();
+  for (let i = 0; i < keys; ++i) {
+    await page.keyboard.press(i % 2 ? 'B' : 'A');
+    await settle();
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  }
+  return ((await taskSeconds()) - before) * 1000 / keys;
+}
+
 try {
   // Loads: each in a new context (the first visit), then reloads of one context, which has the
   // offline copy from its second load on where the page keeps one.
@@ -62,8 +89,24 @@ try {
     }
     await context.close();
   }
+  const floorLoads = [];
+  for (let i = 0; i < loads; ++i) {
+    const {context, page} = await openPage(browser, floorServer);
+    await page.goto(`${floorServer.origin}page.html`);
+    await page.waitForFunction(() => window.floorFirstPicture !== undefined);
+    floorLoads.push(await page.evaluate(() => window.floorFirstPicture));
+    await context.close();
+  }
   const firstMs = median(first);
   const againMs = median(again);
+  const floorMs = median(floorLoads);
+  const loadRatio = firstMs / floorMs;
+  console.log(`the floor page's first picture, median of ${loads}: ${floorMs.toFixed(1)} ms; the ` +
+              `game's title screen ${loadRatio.toFixed(2)}x that (target at most ${maxLoadRatio}x)`);
+  if (loadRatio > maxLoadRatio) {
+    console.log('MISSED: the title screen comes too late beside the floor');
+    ++missed;
+  }
   console.log(`load to the title screen, median of ${loads}: ${firstMs.toFixed(1)} ms on a first ` +
               `visit, ${againMs.toFixed(1)} ms on a reload (target under ${maxLoadMs} ms)`);
   if (Math.max(firstMs, againMs) >= maxLoadMs) {
@@ -95,9 +138,27 @@ try {
     console.log('MISSED: the page works while it waits');
     ++missed;
   }
+  await page.keyboard.press('ArrowRight');
+  await idle(page);
+  const gameMs = await mainThreadPerKey(context, page, () => idle(page));
   await context.close();
+
+  const floor = await openPage(browser, floorServer);
+  await floor.page.goto(`${floorServer.origin}page.html`);
+  await floor.page.focus('#screen');
+  const floorKeyMs = await mainThreadPerKey(floor.context, floor.page, async () => {});
+  await floor.context.close();
+  const keyRatio = gameMs / floorKeyMs;
+  console.log(`main-thread time a letter, ${keys} letters a frame apart: ${gameMs.toFixed(3)} ms, ` +
+              `the floor page ${floorKeyMs.toFixed(3)} ms: ${keyRatio.toFixed(2)}x (target at ` +
+              `most ${maxKeyRatio}x)`);
+  if (keyRatio > maxKeyRatio) {
+    console.log('MISSED: a key costs the page more than the floor');
+    ++missed;
+  }
 } finally {
   await browser.close();
   await server.close();
+  await floorServer.close();
 }
 process.exit(missed ? 1 : 0);

@@ -39,8 +39,8 @@ void BM_PresentWindowPicture(benchmark::State& state, void (*draw)(platform::Dis
   const Size frame_size{platform::kScreenWidth, display.frame_height()};
   const frontends::Rect rect = frontends::picture_rect(window, frame_size, {});
   for (auto _ : state) {
-    const std::vector<std::uint8_t> frame = display.frame();
-    scaler.draw(frame, frame_size, rect, {framebuffer.data(), window.width, window});
+    scaler.draw(display.frame_pixels(), frame_size, rect,
+                {framebuffer.data(), window.width, window});
     benchmark::DoNotOptimize(framebuffer.data());
     benchmark::ClobberMemory();
   }
@@ -49,6 +49,33 @@ void BM_PresentWindowPicture(benchmark::State& state, void (*draw)(platform::Dis
 }
 
 void draw_puzzle(platform::Display& display) { screens::draw_puzzle_screen(display); }
+
+// After a letter: the window's pixels that show its cell (10x13 screen pixels), drawn again from
+// the display's pixels as they are. The target is a tenth of the whole picture's.
+void BM_RedrawLettersCell(benchmark::State& state, Size window) {
+  platform::Display display;
+  draw_puzzle(display);
+  std::array<std::uint32_t, 16> palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = 0xFF000000U | platform::kPalette[i];
+  frontends::SharpScaler scaler(palette, 0xFF000000U);
+  std::vector<std::uint32_t> framebuffer(static_cast<std::size_t>(window.width) * window.height);
+  const Size frame_size{platform::kScreenWidth, display.frame_height()};
+  const frontends::Rect rect = frontends::picture_rect(window, frame_size, {});
+  const frontends::PixelBuffer target{framebuffer.data(), window.width, window};
+  scaler.draw(display.frame_pixels(), frame_size, rect, target);
+  for (auto _ : state) {
+    const frontends::Rect drawn =
+        scaler.redraw(display.frame_pixels(), frame_size, {203, 117, 10, 13}, rect, target);
+    benchmark::DoNotOptimize(drawn);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("target 800 us");
+}
+BENCHMARK_CAPTURE(BM_RedrawLettersCell, 972x729, Size{972, 729})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawLettersCell, 1368x1026, Size{1368, 1026})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawLettersCell, 2736x2052, Size{2736, 2052})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(BM_PresentWindowPicture, puzzle_1920x1440, draw_puzzle, Size{1920, 1440}, true)
     ->Unit(benchmark::kMicrosecond);
