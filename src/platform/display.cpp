@@ -1,6 +1,7 @@
 #include "platform/display.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -34,11 +35,16 @@ std::uint64_t load_eight(const std::uint8_t* p) {
   return word;
 }
 
-// True when one of the eight bytes of word is zero.
-bool has_zero_byte(std::uint64_t word) {
+// Bit 7 of each byte of word that is zero, and no other bit (no carry crosses a byte).
+std::uint64_t zero_bytes(std::uint64_t word) {
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  return (~(((word & kLow7) + kLow7) | word | kLow7)) != 0;
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
 }
+
+// The words are loaded in memory order, so the first pixel is the lowest byte.
+static_assert(std::endian::native == std::endian::little);
+int first_byte(std::uint64_t bits) { return std::countr_zero(bits) / 8; }
+int last_byte(std::uint64_t bits) { return 7 - std::countl_zero(bits) / 8; }
 
 // The eight pixels of a glyph row as byte masks: 0xFF where bit 7 - i of the row is set.
 constexpr std::array<std::array<std::uint8_t, kCellWidth>, 256> kGlyphRowMasks = [] {
@@ -59,17 +65,26 @@ bool blank_glyph(std::uint8_t c) {
 
 // The first x in [from, to] whose pixel is value, or to + 1.
 int first_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
-  if (from > to) return to + 1;
-  const void* found = std::memchr(row + from, value, static_cast<std::size_t>(to - from + 1));
-  return found == nullptr ? to + 1
-                          : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
+  const std::uint64_t pattern = kEveryByte * value;
+  int x = from;
+  for (; x + 7 <= to; x += 8) {
+    if (const std::uint64_t found = zero_bytes(load_eight(row + x) ^ pattern); found != 0) {
+      return x + first_byte(found);
+    }
+  }
+  while (x <= to && row[x] != value) ++x;
+  return x;
 }
 
 // The last x in [from, to] whose pixel is value, or from - 1.
 int last_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
   const std::uint64_t pattern = kEveryByte * value;
   int x = to;
-  while (x - 7 >= from && !has_zero_byte(load_eight(row + x - 7) ^ pattern)) x -= 8;
+  for (; x - 7 >= from; x -= 8) {
+    if (const std::uint64_t found = zero_bytes(load_eight(row + x - 7) ^ pattern); found != 0) {
+      return x - 7 + last_byte(found);
+    }
+  }
   while (x >= from && row[x] != value) --x;
   return x;
 }
@@ -78,7 +93,11 @@ int last_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
 int first_not_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
   const std::uint64_t pattern = kEveryByte * value;
   int x = from;
-  while (x + 7 <= to && load_eight(row + x) == pattern) x += 8;
+  for (; x + 7 <= to; x += 8) {
+    if (const std::uint64_t other = load_eight(row + x) ^ pattern; other != 0) {
+      return x + first_byte(other);
+    }
+  }
   while (x <= to && row[x] == value) ++x;
   return x;
 }
@@ -354,10 +373,11 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
   const std::size_t capacity = fill_queue_.size();
   std::size_t head = 0;
   std::size_t count = 0;
-  auto push = [&](int y, int x1, int x2) {
+  const auto as_short = [](int v) { return static_cast<std::int16_t>(v); };
+  auto push = [&](int y, int x1, int x2, const Span& parent) {
     if (count == capacity) return false;
-    fill_queue_[(head + count) % capacity] = {
-        static_cast<std::int16_t>(y), static_cast<std::int16_t>(x1), static_cast<std::int16_t>(x2)};
+    fill_queue_[(head + count) % capacity] = {as_short(y), as_short(x1), as_short(x2),
+                                              parent.y,    parent.x1,    parent.x2};
     ++count;
     return true;
   };
@@ -365,18 +385,32 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
   int left = 0;
   int right = 0;
   paint_run(seed.y, seed.x, left, right);
-  if (!push(seed.y, left, right)) return done(ErrorCode::out_of_memory);
+  if (!push(seed.y, left, right, Span{-1, -1, -1, -1, 0, -1})) {
+    return done(ErrorCode::out_of_memory);
+  }
+  // The runs of a row between from and to, painted and queued, in order; false on overflow.
+  const auto search = [&](const Span& span, int y, int from, int to) {
+    const std::uint8_t* row = row_of(y);
+    for (int x = first_not_of(row, from, to, border_byte); x <= to;
+         x = first_not_of(row, right + 1, to, border_byte)) {
+      if (paint_run(y, x, left, right) && !push(y, left, right, span)) return false;
+    }
+    return true;
+  };
   while (count > 0) {
     const Span span = fill_queue_[head];
     head = (head + 1) % capacity;
     --count;
     for (const int y : {span.y - 1, span.y + 1}) {
       if (y < view_y1_ || y > view_y2_) continue;
-      const std::uint8_t* row = row_of(y);
-      for (int x = first_not_of(row, span.x1, span.x2, border_byte); x <= span.x2;
-           x = first_not_of(row, right + 1, span.x2, border_byte)) {
-        if (paint_run(y, x, left, right) && !push(y, left, right))
-          return done(ErrorCode::out_of_memory);
+      // The parent's run holds no pixel left to paint, and borders it on both sides: the runs
+      // of its row that the span reaches lie beside it. The same runs in the same order as a
+      // search of the whole span, so the fill and its queue are as they were.
+      const bool parents_row = y == span.parent_y;
+      const int left_end = parents_row ? std::min<int>(span.x2, span.parent_x1 - 1) : span.x2;
+      if (!search(span, y, span.x1, left_end)) return done(ErrorCode::out_of_memory);
+      if (parents_row && !search(span, y, std::max<int>(span.x1, span.parent_x2 + 1), span.x2)) {
+        return done(ErrorCode::out_of_memory);
       }
     }
   }

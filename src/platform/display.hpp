@@ -148,6 +148,11 @@ class Display {
     std::int16_t y;
     std::int16_t x1;
     std::int16_t x2;
+    // The run it was found from, on the row above or below (none for the seed's): painted
+    // already, so the search of that row skips it.
+    std::int16_t parent_y;
+    std::int16_t parent_x1;
+    std::int16_t parent_x2;
   };
 
   void reset_pen_and_turtle();
