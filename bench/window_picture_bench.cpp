@@ -72,10 +72,8 @@ void BM_RedrawLettersCell(benchmark::State& state, Size window) {
   state.SetLabel("target 800 us");
 }
 BENCHMARK_CAPTURE(BM_RedrawLettersCell, 972x729, Size{972, 729})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RedrawLettersCell, 1368x1026, Size{1368, 1026})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RedrawLettersCell, 2736x2052, Size{2736, 2052})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawLettersCell, 1368x1026, Size{1368, 1026})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawLettersCell, 2736x2052, Size{2736, 2052})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(BM_PresentWindowPicture, puzzle_1920x1440, draw_puzzle, Size{1920, 1440}, true)
     ->Unit(benchmark::kMicrosecond);

@@ -65,6 +65,12 @@ bool blank_glyph(std::uint8_t c) {
 
 // The first x in [from, to] whose pixel is value, or to + 1.
 int first_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
+  // The C library's search is the faster over a long way, a word at a time over a short one.
+  if (to - from >= 64) {
+    const void* found = std::memchr(row + from, value, static_cast<std::size_t>(to - from + 1));
+    return found == nullptr ? to + 1
+                            : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
+  }
   const std::uint64_t pattern = kEveryByte * value;
   int x = from;
   for (; x + 7 <= to; x += 8) {
@@ -113,8 +119,18 @@ Display::Display(std::size_t fill_queue_capacity)
 
 void Display::painted(int x1, int y1, int x2, int y2) {
   const PixelRect rect{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
-  damage_.add(rect);
+  // What was drawn is known at once, for the clears that follow.
   if (!within(rect, drawn_)) drawn_ = united(drawn_, rect);
+  if (drawings_ > 0) {
+    drawing_ = united(drawing_, rect);
+  } else {
+    damage_.add(rect);
+  }
+}
+
+void Display::drawing_done() {
+  damage_.add(drawing_);
+  drawing_ = {};
 }
 
 void Display::clear_pixels() {
@@ -140,7 +156,9 @@ void Display::set_screen_mode(ScreenMode mode) {
   clear_pixels();
   mode_ = mode;
   cells_.fill(kBlankCell);
-  if (mode == ScreenMode::text && !blank_glyph(kBlankCell.character)) paint_text_cells();
+  stale_first_ = cells_.size();
+  stale_last_ = 0;
+  if (mode == ScreenMode::text && !blank_glyph(kBlankCell.character)) all_text_cells_changed();
   // A new mode shows a new picture, of another height perhaps.
   if (mode != before) damage_.add({0, 0, kScreenWidth, kScreenHeight});
   window_ = false;
@@ -356,9 +374,10 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
     return result;
   };
   // The non-border run through x, painted; true when it held a pixel not of the fill colour.
-  auto paint_run = [&](int y, int x, int& left, int& right) {
+  // After a border pixel at x - 1 (a search found x past it) the run starts at x.
+  auto paint_run = [&](int y, int x, int& left, int& right, bool starts_at_x = false) {
     std::uint8_t* row = row_of(y);
-    left = last_of(row, view_x1_, x, border_byte) + 1;
+    left = starts_at_x ? x : last_of(row, view_x1_, x, border_byte) + 1;
     right = first_of(row, x, view_x2_, border_byte) - 1;
     const int first_other = first_not_of(row, left, right, fill_byte);
     if (first_other > right) return false;
@@ -393,7 +412,7 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
     const std::uint8_t* row = row_of(y);
     for (int x = first_not_of(row, from, to, border_byte); x <= to;
          x = first_not_of(row, right + 1, to, border_byte)) {
-      if (paint_run(y, x, left, right) && !push(y, left, right, span)) return false;
+      if (paint_run(y, x, left, right, x > from) && !push(y, left, right, span)) return false;
     }
     return true;
   };
@@ -422,7 +441,7 @@ void Display::clear_view() {
     paint_rectangle(view_x1_, view_y1_, view_x2_, view_y2_, 0);
   } else {
     cells_.fill({' ', attribute()});
-    paint_text_cells();
+    all_text_cells_changed();
   }
   reset_pen_and_turtle();
   changed();
@@ -433,7 +452,7 @@ void Display::clear_screen() {
   if (mode_ == ScreenMode::graphics) {
     clear_pixels();
   } else {
-    paint_text_cells();
+    all_text_cells_changed();
   }
   text_row_ = 1;
   text_column_ = 1;
@@ -509,22 +528,40 @@ void Display::put_text_character(std::uint8_t c) {
   if (mode_ == ScreenMode::text) {
     const auto index = static_cast<std::size_t>((text_row_ - 1) * kTextColumns + text_column_ - 1);
     cells_[index] = {c, attribute()};
-    draw_text_cell(index);
+    text_cells_changed(index, index);
   } else {
-    const auto glyph = glyph_rows(c);
-    const std::uint64_t ink = kEveryByte * static_cast<std::uint8_t>(foreground_);
     std::uint8_t* cell =
         pixels_.get() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
-    for (const std::uint8_t bits : glyph) {
-      const std::uint64_t row = load_eight(kGlyphRowMasks[bits].data()) & ink;
-      std::memcpy(cell, &row, sizeof row);
-      cell += kScreenWidth;
+    // Spaces clear much of the screen's text: a blank cell is only its background.
+    static const std::array<bool, 256> kBlank = [] {
+      std::array<bool, 256> blank{};
+      for (std::size_t i = 0; i < blank.size(); ++i)
+        blank[i] = blank_glyph(static_cast<std::uint8_t>(i));
+      return blank;
+    }();
+    if (kBlank[c]) {
+      for (int i = 0; i < kCellHeight; ++i, cell += kScreenWidth) std::memset(cell, 0, kCellWidth);
+    } else {
+      const std::uint64_t ink = kEveryByte * static_cast<std::uint8_t>(foreground_);
+      for (const std::uint8_t bits : glyph_rows(c)) {
+        const std::uint64_t row = load_eight(kGlyphRowMasks[bits].data()) & ink;
+        std::memcpy(cell, &row, sizeof row);
+        cell += kScreenWidth;
+      }
     }
   }
   ++text_column_;
 }
 
-void Display::draw_text_cell(std::size_t index) {
+void Display::draw_stale_text_cells() const {
+  if (mode_ == ScreenMode::text) {
+    for (std::size_t i = stale_first_; i <= stale_last_; ++i) draw_text_cell(i);
+  }
+  stale_first_ = cells_.size();
+  stale_last_ = 0;
+}
+
+void Display::draw_text_cell(std::size_t index) const {
   const TextCell cell = cells_[index];
   const std::uint64_t ink = kEveryByte * static_cast<std::uint8_t>(cell.attribute & 0x0F);
   const std::uint64_t paper = kEveryByte * static_cast<std::uint8_t>(cell.attribute >> 4 & 0x07);
@@ -539,8 +576,8 @@ void Display::draw_text_cell(std::size_t index) {
   }
 }
 
-void Display::paint_text_cells() {
-  for (std::size_t i = 0; i < cells_.size(); ++i) draw_text_cell(i);
+void Display::all_text_cells_changed() {
+  text_cells_changed(0, cells_.size() - 1);
   painted(0, 0, kScreenWidth - 1, kTextModeRows * kCellHeight - 1);
 }
 
@@ -554,17 +591,16 @@ void Display::text_line_end() {
 }
 
 void Display::scroll_text() {
-  constexpr auto kRowBytes = static_cast<std::size_t>(kCellHeight) * kScreenWidth;
-  const auto height = static_cast<std::size_t>(frame_height());
-  std::memmove(pixels_.get(), pixels_.get() + kRowBytes, (height - kCellHeight) * kScreenWidth);
   if (mode_ == ScreenMode::text) {
     std::copy(cells_.begin() + kTextColumns, cells_.end(), cells_.begin());
     std::fill(cells_.end() - kTextColumns, cells_.end(), kBlankCell);
-    for (std::size_t i = cells_.size() - kTextColumns; i < cells_.size(); ++i) draw_text_cell(i);
-  } else {
-    std::memset(pixels_.get() + kPixelCount - kRowBytes, 0, kRowBytes);
+    all_text_cells_changed();
+    return;
   }
-  painted(0, 0, kScreenWidth - 1, static_cast<int>(height) - 1);
+  constexpr auto kRowBytes = static_cast<std::size_t>(kCellHeight) * kScreenWidth;
+  std::memmove(pixels_.get(), pixels_.get() + kRowBytes, kPixelCount - kRowBytes);
+  std::memset(pixels_.get() + kPixelCount - kRowBytes, 0, kRowBytes);
+  painted(0, 0, kScreenWidth - 1, kScreenHeight - 1);
 }
 
 // --- What the screen shows -------------------------------------------------------------------

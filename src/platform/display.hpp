@@ -125,8 +125,14 @@ class Display {
   // --- What the screen shows -----------------------------------------------------------------
   // The picture as palette indices, row after row: 640x480 in mode 12, 640x400 (the cells drawn
   // in the font as they are written) in mode 0, in the first rows.
-  int pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)]; }
-  std::span<const std::uint8_t> pixels() const { return {pixels_.get(), kPixelCount}; }
+  int pixel(int x, int y) const {
+    draw_text_cells();
+    return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)];
+  }
+  std::span<const std::uint8_t> pixels() const {
+    draw_text_cells();
+    return {pixels_.get(), kPixelCount};
+  }
   TextCell text_cell(int row, int column) const;  // mode 0, 1-based
   // The picture as it is shown: 640 x frame_height(), without a copy.
   std::span<const std::uint8_t> frame_pixels() const {
@@ -141,6 +147,21 @@ class Display {
   // Where the picture changed since forget_damage(): each changed pixel is in one of these.
   const Damage& damage() const { return damage_; }
   void forget_damage() { damage_.clear(); }
+
+  // While one lives, the display is drawn in many small pieces (a drawing-command string's
+  // lines), and where they went is told once, at its end, as one rectangle.
+  class Drawing {
+   public:
+    explicit Drawing(Display& display) : display_(display) { ++display_.drawings_; }
+    ~Drawing() {
+      if (--display_.drawings_ == 0) display_.drawing_done();
+    }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+   private:
+    Display& display_;
+  };
 
  private:
   // A run of pixels on one screen row, waiting in the flood fill's queue.
@@ -172,8 +193,18 @@ class Display {
   void clear_pixels();  // all of them to colour 0
   // Tells where `characters` written from (row, column) on went.
   void text_written(int row, int column, std::size_t characters);
-  void draw_text_cell(std::size_t index);  // mode 0: a cell's pixels from its character
-  void paint_text_cells();                 // mode 0: every cell's
+  // Mode 0 draws its cells in the font only when the picture is looked at: a run that shows no
+  // text screen (a script that writes no frame) never draws one.
+  void text_cells_changed(std::size_t first, std::size_t last) {
+    stale_first_ = std::min(stale_first_, first);
+    stale_last_ = std::max(stale_last_, last);
+  }
+  void all_text_cells_changed();  // and the picture's damage
+  void draw_text_cells() const {
+    if (stale_first_ <= stale_last_) draw_stale_text_cells();
+  }
+  void draw_stale_text_cells() const;
+  void draw_text_cell(std::size_t index) const;
 
   static constexpr std::size_t kPixelCount = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
 
@@ -208,10 +239,16 @@ class Display {
   };
 
   ScreenMode mode_ = ScreenMode::graphics;
-  ZeroedArray<std::uint8_t> pixels_;
+  // Mutable for the text cells drawn when the picture is looked at.
+  mutable ZeroedArray<std::uint8_t> pixels_;
+  mutable std::size_t stale_first_ = kTextColumns * kTextModeRows;  // the cells not drawn yet
+  mutable std::size_t stale_last_ = 0;
   // Every pixel outside it is colour 0, so that a clear paints only what was drawn.
   PixelRect drawn_;
   Damage damage_;
+  int drawings_ = 0;   // Drawing objects alive
+  PixelRect drawing_;  // what they drew
+  void drawing_done();
   std::array<TextCell, kTextColumns * kTextModeRows> cells_{};
   int foreground_ = 15;
   int background_ = 0;

@@ -193,7 +193,12 @@ void WindowHost::ended(const platform::RunResult& result) {
 }
 
 std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
+  // Each time SDL reads the display's events costs more than a key's picture: the events a read
+  // brought are taken from SDL's queue without another read.
+  bool read = false;
   for (;;) {
+    if (!read) SDL_PumpEvents();
+    read = false;
     take_waiting_events();
     if (!pending_.empty()) {
       const platform::HostKey key = pending_.front();
@@ -207,12 +212,13 @@ std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
     // Sleeps until the next event; a failed wait can only end the game.
     if (SDL_WaitEvent(&event) == 0) return platform::HostKey::close_request();
     handle(event);
+    read = true;
   }
 }
 
 void WindowHost::take_waiting_events() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
 void WindowHost::drop_typed_ahead() {

@@ -71,7 +71,7 @@ class WindowHost : public platform::Host {
   // Forgets the keys typed ahead, so that the last answer's key repeat does not end the
   // farewell screen as soon as it appears.
   void drop_typed_ahead();
-  // Takes every event that is waiting, without waiting for more.
+  // Takes every event in SDL's queue, without reading more from the display.
   void take_waiting_events();
   void handle(const SDL_Event& event);
   // Brings the window up to date: scales the screen again when it or the window's size changed,

@@ -79,8 +79,13 @@ const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t> frame
   std::uint32_t* out = rows_[slot].data();
   for (int i = from; i < to; ++i) {
     const SharpTap tap = across_[static_cast<std::size_t>(i)];
-    std::uint32_t colour = palette_[in[tap.index] & 0x0FU];
-    if (tap.weight != 0) colour = blend(colour, palette_[in[tap.index + 1] & 0x0FU], tap.weight);
+    const std::uint8_t first = in[tap.index] & 0x0FU;
+    std::uint32_t colour = palette_[first];
+    // Most edges fall inside one colour, where a blend would give that colour again.
+    if (tap.weight != 0) {
+      const std::uint8_t second = in[tap.index + 1] & 0x0FU;
+      if (second != first) colour = blend(colour, palette_[second], tap.weight);
+    }
     out[i] = colour;
   }
   row_of_[slot] = row;
@@ -160,7 +165,9 @@ void SharpScaler::draw_block(std::span<const std::uint8_t> frame, Rect into,
       continue;
     }
     const std::uint32_t* lower = scaled_row(frame, tap.index + 1, from, to) + from;
-    for (int x = 0; x < block.width; ++x) out[x] = blend(upper[x], lower[x], tap.weight);
+    for (int x = 0; x < block.width; ++x) {
+      out[x] = upper[x] == lower[x] ? upper[x] : blend(upper[x], lower[x], tap.weight);
+    }
   }
 }
 
