@@ -110,6 +110,16 @@ std::string WindowHost::open_video() {
   }
   // Before SDL opens the display: SDL keeps the handler it finds and puts it back at its end.
   ignore_messages_to_closed_windows();
+  // The game takes key presses and never a composed character: the X input method gets an empty
+  // table of compose sequences (the system's own empty one) instead of parsing the locale's,
+  // half a megabyte in a UTF-8 locale, at each start; and where no session bus runs, none is
+  // started for SDL (it would spawn dbus-launch). A player's own setting of either is kept.
+  if (environment("XCOMPOSEFILE").empty()) {
+    SDL_setenv("XCOMPOSEFILE", "/usr/share/X11/locale/C/Compose", 1);
+  }
+  if (environment("DBUS_SESSION_BUS_ADDRESS").empty()) {
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("no display");
   video_ = true;
   const char* current = SDL_GetCurrentVideoDriver();
