@@ -63,6 +63,22 @@ bool blank_glyph(std::uint8_t c) {
   return std::all_of(rows.begin(), rows.end(), [](std::uint8_t bits) { return bits == 0; });
 }
 
+// n pixels from p of one colour; the short runs of a fill in words, without a call.
+void fill_bytes(std::uint8_t* p, int n, std::uint8_t value) {
+  if (n >= 64) {
+    std::memset(p, value, static_cast<std::size_t>(n));
+    return;
+  }
+  const std::uint64_t word = kEveryByte * value;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(p + i, &word, sizeof word);
+  if (i < n && n >= 8) {
+    std::memcpy(p + n - 8, &word, sizeof word);  // the last eight, over some already done
+  } else {
+    for (; i < n; ++i) p[i] = value;
+  }
+}
+
 // The first x in [from, to] whose pixel is value, or to + 1.
 int first_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
   // The C library's search is the faster over a long way, a word at a time over a short one.
@@ -361,9 +377,7 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
 
   const auto fill_byte = static_cast<std::uint8_t>(fill);
   const auto border_byte = static_cast<std::uint8_t>(border);
-  auto row_of = [this](int y) {
-    return pixels_.get() + static_cast<std::size_t>(y) * kScreenWidth;
-  };
+  std::uint8_t* const pixels = pixels_.get();
   // What the fill painted, told once at its end.
   int x1 = kScreenWidth;
   int y1 = kScreenHeight;
@@ -375,13 +389,15 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
   };
   // The non-border run through x, painted; true when it held a pixel not of the fill colour.
   // After a border pixel at x - 1 (a search found x past it) the run starts at x.
-  auto paint_run = [&](int y, int x, int& left, int& right, bool starts_at_x = false) {
-    std::uint8_t* row = row_of(y);
+  int left = 0;
+  int right = 0;
+  const auto paint_run = [&](int y, int x, bool starts_at_x) {
+    std::uint8_t* row = pixels + static_cast<std::size_t>(y) * kScreenWidth;
     left = starts_at_x ? x : last_of(row, view_x1_, x, border_byte) + 1;
     right = first_of(row, x, view_x2_, border_byte) - 1;
     const int first_other = first_not_of(row, left, right, fill_byte);
     if (first_other > right) return false;
-    std::memset(row + first_other, fill_byte, static_cast<std::size_t>(right - first_other + 1));
+    fill_bytes(row + first_other, right - first_other + 1, fill_byte);
     x1 = std::min(x1, first_other);
     x2 = std::max(x2, right);
     y1 = std::min(y1, y);
@@ -389,47 +405,46 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
     return true;
   };
 
+  Span* const ring = fill_queue_.get();
   const std::size_t capacity = fill_queue_.size();
-  std::size_t head = 0;
+  std::size_t head = 0;  // the next span to take
+  std::size_t tail = 0;  // where the next one goes
   std::size_t count = 0;
-  const auto as_short = [](int v) { return static_cast<std::int16_t>(v); };
-  auto push = [&](int y, int x1, int x2, const Span& parent) {
+  const auto push = [&](int y, const Span& parent) {
     if (count == capacity) return false;
-    fill_queue_[(head + count) % capacity] = {as_short(y), as_short(x1), as_short(x2),
-                                              parent.y,    parent.x1,    parent.x2};
+    ring[tail] = {static_cast<std::int16_t>(y),
+                  static_cast<std::int16_t>(left),
+                  static_cast<std::int16_t>(right),
+                  parent.y,
+                  parent.x1,
+                  parent.x2};
+    tail = tail + 1 == capacity ? 0 : tail + 1;
     ++count;
     return true;
   };
 
-  int left = 0;
-  int right = 0;
-  paint_run(seed.y, seed.x, left, right);
-  if (!push(seed.y, left, right, Span{-1, -1, -1, -1, 0, -1})) {
-    return done(ErrorCode::out_of_memory);
-  }
-  // The runs of a row between from and to, painted and queued, in order; false on overflow.
-  const auto search = [&](const Span& span, int y, int from, int to) {
-    const std::uint8_t* row = row_of(y);
-    for (int x = first_not_of(row, from, to, border_byte); x <= to;
-         x = first_not_of(row, right + 1, to, border_byte)) {
-      if (paint_run(y, x, left, right, x > from) && !push(y, left, right, span)) return false;
-    }
-    return true;
-  };
+  paint_run(seed.y, seed.x, false);
+  if (!push(seed.y, Span{-1, -1, -1, -1, 0, -1})) return done(ErrorCode::out_of_memory);
   while (count > 0) {
-    const Span span = fill_queue_[head];
-    head = (head + 1) % capacity;
+    const Span span = ring[head];
+    head = head + 1 == capacity ? 0 : head + 1;
     --count;
     for (const int y : {span.y - 1, span.y + 1}) {
       if (y < view_y1_ || y > view_y2_) continue;
+      const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * kScreenWidth;
       // The parent's run holds no pixel left to paint, and borders it on both sides: the runs
       // of its row that the span reaches lie beside it. The same runs in the same order as a
       // search of the whole span, so the fill and its queue are as they were.
       const bool parents_row = y == span.parent_y;
-      const int left_end = parents_row ? std::min<int>(span.x2, span.parent_x1 - 1) : span.x2;
-      if (!search(span, y, span.x1, left_end)) return done(ErrorCode::out_of_memory);
-      if (parents_row && !search(span, y, std::max<int>(span.x1, span.parent_x2 + 1), span.x2)) {
-        return done(ErrorCode::out_of_memory);
+      int from = span.x1;
+      int to = parents_row ? std::min<int>(span.x2, span.parent_x1 - 1) : span.x2;
+      for (int part = parents_row ? 2 : 1; part > 0; --part) {
+        for (int x = first_not_of(row, from, to, border_byte); x <= to;
+             x = first_not_of(row, right + 1, to, border_byte)) {
+          if (paint_run(y, x, x > from) && !push(y, span)) return done(ErrorCode::out_of_memory);
+        }
+        from = std::max<int>(span.x1, span.parent_x2 + 1);
+        to = span.x2;
       }
     }
   }
