@@ -475,8 +475,7 @@ test("the live region says the game's clue and cell, as the headless state has t
 });
 
 // The page the game needs; the exports' module comes only when the player asks for an export.
-// (The damage tracking that lets a key draw only its cell added about 4 KB.)
-test('the page with its worker, manifest and icons is under 123 KB with gzip', async (t) => {
+test('the page with its worker, manifest and icons is under 120 KB with gzip', async (t) => {
   const gzipped = async (file) => zlib.gzipSync(await fs.readFile(path.join(site, file)),
                                                 {level: 9}).length;
   const exportsModule = ['vemla-exports.js', 'vemla-exports.wasm'];
@@ -487,7 +486,7 @@ test('the page with its worker, manifest and icons is under 123 KB with gzip', a
     sizes.push(`${file} ${bytes}`);
     total += bytes;
   }
-  assert.ok(total < 123 * 1000, `${total} bytes: ${sizes.join(', ')}`);
+  assert.ok(total < 120 * 1000, `${total} bytes: ${sizes.join(', ')}`);
   t.diagnostic(`the page: ${total} bytes with gzip -9; the exports' module: ` +
                `${(await gzipped(exportsModule[0])) + (await gzipped(exportsModule[1]))}`);
 });

@@ -39,6 +39,10 @@ vemla.page = (() => {
       vemla.screen.show(rgba, width, height, changed);
       if (first) vemla.app.keepOffline();
     },
+    canvasSize: () => vemla.screen.canvasSize(),
+    putOnCanvas(rgba, width, height, rects, count) {
+      vemla.screen.putOnCanvas(rgba, width, height, Module.HEAP32.subarray(rects / 4, rects / 4 + 4 * count));
+    },
     setWaiting(value) {
       waiting = value;
       if (value) vemla.app.speak(UTF8ToString(Module._vemla_describe()));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/shared/sharp_scaler.hpp"
 #include "frontends/web/key_translation.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
@@ -44,6 +45,8 @@ class PageHost : public platform::Host {
   // The page stops the game where it stands: the screen stays as it is and the run ends without
   // saving anything.
   void end_run() { run_ending_ = true; }
+  // The page's canvas has another size now: the picture is drawn on it again whole.
+  void canvas_resized();
 
  private:
   std::string folder_;
@@ -52,8 +55,18 @@ class PageHost : public platform::Host {
   bool num_lock_on_ = false;
   bool run_ending_ = false;
   bool progress_brought_ = false;
-  // The screen's pixels as RGBA bytes: 640x480, or 640x400 for the text screen.
+  // Puts the rectangles of the screen given (in its pixels) on the canvas, sharply scaled.
+  void draw_on_canvas(std::span<const platform::PixelRect> changed);
+
+  // The screen as last presented, as palette indices and as RGBA bytes for the page's own copy
+  // of the picture: 640x480, or 640x400 for the text screen.
+  std::vector<std::uint8_t> frame_;
+  int frame_height_ = 0;
   std::vector<std::uint32_t> rgba_;
+  // The canvas's pixels, scaled as the desktop window scales (a key draws only its part again).
+  SharpScaler scaler_;
+  Size canvas_size_;
+  std::vector<std::uint32_t> canvas_;
 };
 
 }  // namespace vemla::frontends::web
