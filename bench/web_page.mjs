@@ -13,7 +13,7 @@ const maxLoadMs = 100;
 const maxIdleShare = 0.01;
 const maxLoadRatio = 2;
 const maxKeyRatio = 1.3;
-const keys = 200;
+const keys = 40;  // a batch; the game and the floor take turns, ten batches each
 const floorFolder = path.join(path.dirname(fileURLToPath(import.meta.url)), 'floor');
 
 // Notes when the page first puts pixels on a canvas, and counts the timers and frame callbacks
@@ -45,17 +45,15 @@ const floorServer = await startServer(floorFolder);
 const browser = await launchBrowser();
 let missed = 0;
 
-// The main thread's time for a number of letters typed on a page's canvas, each let through
-// to its next frame, in ms a key.
-async function mainThreadPerKey(context, page, settle) {
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
+// The main thread's time for a batch of letters typed on a page's canvas, each waited for in
+// the same way (until the page says it is idle, then its next frame), in ms a key.
+async function mainThreadPerKey(cdp, page, idleTest) {
   const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
       .find((m) => m.name === 'TaskDuration').value;
   const before = await taskSeconds();
   for (let i = 0; i < keys; ++i) {
     await page.keyboard.press(i % 2 ? 'B' : 'A');
-    await settle();
+    await page.waitForFunction(idleTest, null, {timeout: 10000});
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
   }
   return ((await taskSeconds()) - before) * 1000 / keys;
@@ -65,12 +63,19 @@ try {
   // Loads: each in a new context (the first visit), then reloads of one context, which has the
   // offline copy from its second load on where the page keeps one.
   const first = [];
+  const floorLoads = [];
   for (let i = 0; i < loads; ++i) {
     const {context, page} = await openPage(browser, server, {initScript: watch});
     await page.goto(server.origin);
     await idle(page);
     first.push(await page.evaluate(() => window.benchFirstPicture));
     await context.close();
+    // The floor's load in turn with the game's.
+    const bare = await openPage(browser, floorServer);
+    await bare.page.goto(`${floorServer.origin}page.html`);
+    await bare.page.waitForFunction(() => window.floorFirstPicture !== undefined);
+    floorLoads.push(await bare.page.evaluate(() => window.floorFirstPicture));
+    await bare.context.close();
   }
   const again = [];
   {
@@ -87,14 +92,6 @@ try {
       await idle(page);
       again.push(await page.evaluate(() => window.benchFirstPicture));
     }
-    await context.close();
-  }
-  const floorLoads = [];
-  for (let i = 0; i < loads; ++i) {
-    const {context, page} = await openPage(browser, floorServer);
-    await page.goto(`${floorServer.origin}page.html`);
-    await page.waitForFunction(() => window.floorFirstPicture !== undefined);
-    floorLoads.push(await page.evaluate(() => window.floorFirstPicture));
     await context.close();
   }
   const firstMs = median(first);
@@ -140,16 +137,24 @@ try {
   }
   await page.keyboard.press('ArrowRight');
   await idle(page);
-  const gameMs = await mainThreadPerKey(context, page, () => idle(page));
-  await context.close();
-
   const floor = await openPage(browser, floorServer);
   await floor.page.goto(`${floorServer.origin}page.html`);
   await floor.page.focus('#screen');
-  const floorKeyMs = await mainThreadPerKey(floor.context, floor.page, async () => {});
+  const floorCdp = await floor.context.newCDPSession(floor.page);
+  await floorCdp.send('Performance.enable');
+  const game = [];
+  const bare = [];
+  for (let round = 0; round < 10; ++round) {
+    game.push(await mainThreadPerKey(cdp, page, () => window.Module.vemlaPage.idle()));
+    bare.push(await mainThreadPerKey(floorCdp, floor.page, () => window.floorIdle()));
+  }
   await floor.context.close();
+  await context.close();
+  const gameMs = median(game);
+  const floorKeyMs = median(bare);
   const keyRatio = gameMs / floorKeyMs;
-  console.log(`main-thread time a letter, ${keys} letters a frame apart: ${gameMs.toFixed(3)} ms, ` +
+  console.log(`main-thread time a letter, medians of 10 batches of ${keys} taken in turns: ` +
+              `${gameMs.toFixed(3)} ms, ` +
               `the floor page ${floorKeyMs.toFixed(3)} ms: ${keyRatio.toFixed(2)}x (target at ` +
               `most ${maxKeyRatio}x)`);
   if (keyRatio > maxKeyRatio) {

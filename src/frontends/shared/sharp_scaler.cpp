@@ -136,7 +136,13 @@ Rect SharpScaler::redraw(std::span<const std::uint8_t> frame, Size frame_size, R
     draw(frame, frame_size, into, target);
     return {0, 0, target.size.width, target.size.height};
   }
-  if (changed.width <= 0 || changed.height <= 0) return {};
+  return draw_part(frame, frame_size, changed, into, target);
+}
+
+Rect SharpScaler::draw_part(std::span<const std::uint8_t> frame, Size frame_size, Rect changed,
+                            Rect into, const PixelBuffer& target) {
+  take_sizes(frame_size, {into.width, into.height});
+  if (changed.width <= 0 || changed.height <= 0 || !holds_frame(frame)) return {};
   const auto [first_column, end_column] =
       touching(across_, changed.x, changed.x + changed.width - 1);
   const auto [first_row, end_row] = touching(down_, changed.y, changed.y + changed.height - 1);

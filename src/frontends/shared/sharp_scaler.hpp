@@ -51,6 +51,10 @@ class SharpScaler {
   // whole target and returns all of it.
   Rect redraw(std::span<const std::uint8_t> frame, Size frame_size, Rect changed, Rect into,
               const PixelBuffer& target);
+  // The same part alone, into a target whose other pixels are left as they are (another scaler
+  // may have drawn them).
+  Rect draw_part(std::span<const std::uint8_t> frame, Size frame_size, Rect changed, Rect into,
+                 const PixelBuffer& target);
 
  private:
   void take_sizes(Size frame_size, Size shown);

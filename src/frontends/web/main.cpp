@@ -53,7 +53,6 @@ EMSCRIPTEN_KEEPALIVE int vemla_keys_pending() {
 }
 // The run stops at its next wait for a key (the turn went to another tab, or a loaded file).
 EMSCRIPTEN_KEEPALIVE void vemla_end_run() { page_host().end_run(); }
-EMSCRIPTEN_KEEPALIVE void vemla_canvas_resized() { page_host().canvas_resized(); }
 // The game where it waits, in words for a screen reader.
 EMSCRIPTEN_KEEPALIVE const char* vemla_describe() {
   spoken = current_game ? frontends::web::spoken_state(*current_game) : std::string();

@@ -40,6 +40,7 @@ vemla.page = (() => {
       if (first) vemla.app.keepOffline();
     },
     canvasSize: () => vemla.screen.canvasSize(),
+    paintCanvas: () => vemla.screen.paint(),
     putOnCanvas(rgba, width, height, rects, count) {
       vemla.screen.putOnCanvas(rgba, width, height, Module.HEAP32.subarray(rects / 4, rects / 4 + 4 * count));
     },

@@ -23,6 +23,7 @@ EM_JS(void, page_show_screen, (const void* rgba, int width, int height, const in
                                int count),
       { Module.vemlaPage.showScreen(rgba, width, height, rects, count); });
 EM_JS(int, page_canvas_size, (), { return Module.vemlaPage.canvasSize(); });
+EM_JS(void, page_paint_canvas, (), { Module.vemlaPage.paintCanvas(); });
 EM_JS(void, page_put_on_canvas, (const void* rgba, int width, int height, const int* rects,
                                  int count),
       { Module.vemlaPage.putOnCanvas(rgba, width, height, rects, count); });
@@ -156,28 +157,30 @@ void PageHost::present(const platform::Display& screen,
   draw_on_canvas(changed);
 }
 
-void PageHost::canvas_resized() { draw_on_canvas({}); }
-
 void PageHost::draw_on_canvas(std::span<const platform::PixelRect> changed) {
-  if (frame_.empty()) return;  // no picture yet
-  // A canvas of a new size (the page's first, a resize, a zoom) is drawn whole.
+  // A large change (a new screen, a panel) is scaled by the browser, whole; a key's few small
+  // rectangles here, and only the canvas pixels that show them are put on it.
+  long long area = 0;
+  for (const platform::PixelRect& r : changed) area += static_cast<long long>(r.width) * r.height;
   const int size = page_canvas_size();
-  const platform::PixelRect whole{0, 0, platform::kScreenWidth, frame_height_};
-  if (Size{size >> 16, size & 0xFFFF} != canvas_size_) {
-    canvas_size_ = {size >> 16, size & 0xFFFF};
-    canvas_.assign(static_cast<std::size_t>(canvas_size_.width) *
-                       static_cast<std::size_t>(canvas_size_.height),
-                   rgba(0));
-    changed = std::span(&whole, 1);
+  const Size canvas{size >> 16, size & 0xFFFF};
+  if (area * 8 >= static_cast<long long>(frame_.size()) || canvas.width <= 0 ||
+      canvas.height <= 0) {
+    page_paint_canvas();
+    return;
   }
-  if (canvas_.empty()) return;
+  if (canvas != canvas_size_) {
+    canvas_size_ = canvas;
+    canvas_.resize(static_cast<std::size_t>(canvas.width) *
+                   static_cast<std::size_t>(canvas.height));
+  }
   const Size frame_size{platform::kScreenWidth, frame_height_};
   const Rect into{0, 0, canvas_size_.width, canvas_size_.height};
   const PixelBuffer target{canvas_.data(), canvas_size_.width, canvas_size_};
   RectList drawn;
   for (const platform::PixelRect& r : changed) {
     const Rect part =
-        scaler_.redraw(frame_, frame_size, {r.x, r.y, r.width, r.height}, into, target);
+        scaler_.draw_part(frame_, frame_size, {r.x, r.y, r.width, r.height}, into, target);
     if (part.width > 0 && part.height > 0) drawn.add(part.x, part.y, part.width, part.height);
   }
   page_put_on_canvas(canvas_.data(), canvas_size_.width, canvas_size_.height, drawn.values.data(),

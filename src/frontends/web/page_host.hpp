@@ -45,8 +45,6 @@ class PageHost : public platform::Host {
   // The page stops the game where it stands: the screen stays as it is and the run ends without
   // saving anything.
   void end_run() { run_ending_ = true; }
-  // The page's canvas has another size now: the picture is drawn on it again whole.
-  void canvas_resized();
 
  private:
   std::string folder_;
@@ -63,7 +61,7 @@ class PageHost : public platform::Host {
   std::vector<std::uint8_t> frame_;
   int frame_height_ = 0;
   std::vector<std::uint32_t> rgba_;
-  // The canvas's pixels, scaled as the desktop window scales (a key draws only its part again).
+  // The canvas's pixels where a key changed them, scaled as the desktop window scales.
   SharpScaler scaler_;
   Size canvas_size_;
   std::vector<std::uint32_t> canvas_;

@@ -1,11 +1,12 @@
 // The picture. The game's pixels go, as they are, into a canvas of their own (640x480, or 640x400
 // for the text screen); the canvas on the page shows them in the largest 4:3 rectangle of whole
-// device pixels that its room holds, scaled by the game's own sharp scaler, as the desktop window
-// scales: a nearest-neighbour scale to the whole multiple at or above the size shown, then a
-// linear scale down to it, so that whole pixels stay sharp and a block edge gets at most a
-// one-pixel blend; below 1x a plain linear scale. The text screen is stretched over the same 4:3
-// picture, each row 1.2 times as tall, as a VGA monitor showed it. After a key only the canvas
-// pixels that show what changed are put on it again.
+// device pixels that its room holds, scaled as the desktop window scales: a nearest-neighbour
+// scale to the whole multiple at or above the size shown, then a linear scale down to it, so that
+// whole pixels stay sharp and a block edge gets at most a one-pixel blend; below 1x a plain
+// linear scale. The text screen is stretched over the same 4:3 picture, each row 1.2 times as
+// tall, as a VGA monitor showed it. A new screen is scaled by the browser, whole; after a key the
+// game's own sharp scaler gives just the canvas pixels that show the change, which are put on
+// the canvas, so that no canvas is copied onto another for a key.
 vemla.screen = (() => {
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
@@ -14,8 +15,37 @@ vemla.screen = (() => {
   picture.width = 640;
   picture.height = 480;
   const pictureContext = picture.getContext('2d', {alpha: false});
+  const prescaled = document.createElement('canvas');
+  const prescaledContext = prescaled.getContext('2d', {alpha: false});
   let screensShown = 0;
   let firstScreenAt = null;
+
+  // The whole multiple at or above a scale; never below 1.
+  const wholeAbove = (scale) => Math.max(1, Math.ceil(scale - 1e-9));
+
+  function paint() {
+    if (screensShown === 0) return;  // nothing to show yet: the start is not slowed for nothing
+    const width = canvas.width;
+    const height = canvas.height;
+    const columns = wholeAbove(width / picture.width);
+    const rows = wholeAbove(height / picture.height);
+    let source = picture;
+    if (columns > 1 || rows > 1) {
+      const w = picture.width * columns;
+      const h = picture.height * rows;
+      if (prescaled.width !== w || prescaled.height !== h) {
+        prescaled.width = w;
+        prescaled.height = h;
+      }
+      prescaledContext.imageSmoothingEnabled = false;
+      prescaledContext.drawImage(picture, 0, 0, w, h);
+      source = prescaled;
+    }
+    shown.imageSmoothingEnabled = true;
+    shown.imageSmoothingQuality = 'low';  // linear
+    shown.drawImage(source, 0, 0, width, height);
+    if (firstScreenAt === null) firstScreenAt = performance.now();
+  }
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
@@ -26,11 +56,11 @@ vemla.screen = (() => {
     const height = width * 3 / 4;
     canvas.style.width = `${width / ratio}px`;
     canvas.style.height = `${height / ratio}px`;
-    if (canvas.width === width && canvas.height === height) return;
-    canvas.width = width;
-    canvas.height = height;
-    // The game draws it again whole at the new size (once it has shown a picture).
-    if (screensShown > 0) Module._vemla_canvas_resized();
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    paint();
   }
   // Only changes of the room call back: nothing runs while nothing changes.
   new ResizeObserver(fit).observe(stage);
@@ -58,6 +88,7 @@ vemla.screen = (() => {
       put(pictureContext, rgba, width, height, rects);
       ++screensShown;
     },
+    paint,
     // The canvas's size in device pixels, width << 16 | height, for the game's scaler.
     canvasSize: () => canvas.width << 16 | canvas.height,
     // The scaled picture's changed rectangles.
