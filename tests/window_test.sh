@@ -81,31 +81,6 @@ kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 
 rules=()
-# A message box of vemla's: a window of another class than the game's window (the box has none)
-# and not the root window. Waits for one, answers it with Return, and waits for it to go.
-answer_box() {
-  local what=$1 w box="" others
-  for _ in $(seq 100); do
-    others=" $(xdotool search --maxdepth 0 --classname '' 2>/dev/null | tr '\n' ' ') "
-    others+="$(xdotool search --class vemla 2>/dev/null | tr '\n' ' ') "
-    for w in $(xdotool search --classname '' 2>/dev/null); do
-      if [[ "$others" != *" $w "* ]]; then
-        box=$w
-        break 2
-      fi
-    done
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no message box for $what within 10 s: $(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
-  timeout 10 xdotool windowfocus "$box" || fail "cannot focus the box for $what"
-  sleep 0.2
-  timeout 10 xdotool key Return || fail "xdotool key"
-  for _ in $(seq 100); do
-    xdotool getwindowgeometry "$box" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the box for $what is still there 10 s after Return"
-}
 
 # A second game on the same progress file says so in a box and leaves with status 1, before it
 # opens a window; the first plays on.

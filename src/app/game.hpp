@@ -11,6 +11,7 @@
 #include "platform/pc.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/clue_selection.hpp"
+#include "save/progress_file.hpp"
 
 namespace vemla::app {
 
@@ -38,6 +39,10 @@ class Game {
   // Runs the game from the title screen to the farewell screen, then tells the host how it
   // ended. Returns early, with ended false, when the host runs out of keys.
   RunResult run();
+  // The start offers this game at the Continue prompt in place of the progress file's (the letters
+  // kept when a session ended unsaved); the progress file stays as it is until the player saves.
+  // The progress file is still read first, so that one the game cannot read is never saved over.
+  void offer_instead(const save::Progress& progress) { offered_ = progress; }
 
   const puzzle::Board& board() const { return board_; }
   const puzzle::ClueSelection& clues() const { return clues_; }
@@ -94,6 +99,7 @@ class Game {
   // The progress file could not be read at the start: why. A save then goes beside it.
   std::optional<std::string> unreadable_;
   std::optional<RunResult::SavedBeside> saved_beside_;
+  std::optional<save::Progress> offered_;
   WaitingFor waiting_for_ = WaitingFor::none;
 };
 

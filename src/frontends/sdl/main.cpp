@@ -10,6 +10,8 @@
 
 #include "app/game.hpp"
 #include "frontends/sdl/report.hpp"
+#include "frontends/sdl/session_end.hpp"
+#include "frontends/sdl/session_host.hpp"
 #include "frontends/sdl/window_host.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/window_options.hpp"
@@ -101,7 +103,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  platform::Pc pc(host, save_dir);
+  // Made after the window, so that it goes before SDL does.
+  frontends::sdl::SessionEnd session(save_dir);
+  frontends::sdl::SessionHost game_host(host, session, save_dir);
+  platform::Pc pc(game_host, save_dir);
   // One game per progress file: a second one says so and leaves before it opens its window.
   const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
   if (claim.lock == platform::os::FileLock::State::busy) {
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
                                  "); vemla-headless runs the game without one");
     return kExitNoWindow;
   }
+  session.window_opened();
   if (claim.unreadable) {
     host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
   }
@@ -120,6 +126,7 @@ int main(int argc, char** argv) {
   const frontends::sdl::WindowState opened = host.state();
 
   app::Game game(pc);
+  game_host.start(game);
   const platform::RunResult result = game.run();
   keep_settings(settings_path, settings.settings, opened, host.state());
   return result.ended ? result.exit_status : 0;
