@@ -79,6 +79,33 @@ void fill_bytes(std::uint8_t* p, int n, std::uint8_t value) {
   }
 }
 
+// Characters in the font, side by side from the cell at `cell` on, in `ink` on colour 0. Spaces
+// clear much of the screen's text: a blank glyph is only its background.
+void draw_glyphs(std::uint8_t* cell, std::string_view text, std::uint8_t ink_colour) {
+  static const std::array<bool, 256> kBlank = [] {
+    std::array<bool, 256> blank{};
+    for (std::size_t i = 0; i < blank.size(); ++i) {
+      blank[i] = blank_glyph(static_cast<std::uint8_t>(i));
+    }
+    return blank;
+  }();
+  const std::uint64_t ink = kEveryByte * ink_colour;
+  for (const char character : text) {
+    const auto c = static_cast<std::uint8_t>(character);
+    std::uint8_t* out = cell;
+    if (kBlank[c]) {
+      for (int i = 0; i < kCellHeight; ++i, out += kScreenWidth) std::memset(out, 0, kCellWidth);
+    } else {
+      for (const std::uint8_t bits : glyph_rows(c)) {
+        const std::uint64_t row = load_eight(kGlyphRowMasks[bits].data()) & ink;
+        std::memcpy(out, &row, sizeof row);
+        out += kScreenWidth;
+      }
+    }
+    cell += kCellWidth;
+  }
+}
+
 // The first x in [from, to] whose pixel is value, or to + 1.
 int first_of(const std::uint8_t* row, int from, int to, std::uint8_t value) {
   // The C library's search is the faster over a long way, a word at a time over a short one.
@@ -163,18 +190,24 @@ void Display::clear_pixels() {
 // --- Modes and views -------------------------------------------------------------------------
 
 void Display::set_screen_mode(ScreenMode mode) {
-  // The whole screen to colour 0, which only the pixels drawn since the last clear need.
   const ScreenMode before = mode_;
   view_x1_ = 0;
   view_y1_ = 0;
   view_x2_ = kScreenWidth - 1;
   view_y2_ = kScreenHeight - 1;
-  clear_pixels();
   mode_ = mode;
   cells_.fill(kBlankCell);
   stale_first_ = cells_.size();
   stale_last_ = 0;
-  if (mode == ScreenMode::text && !blank_glyph(kBlankCell.character)) all_text_cells_changed();
+  if (mode == ScreenMode::graphics) {
+    // The whole screen to colour 0, which only the pixels drawn since the last clear need.
+    clear_pixels();
+  } else {
+    // The blank cells are drawn over whatever was there when the picture is looked at, and the
+    // pixels below the 400 lines of text are no part of it; the next graphics screen clears all.
+    all_text_cells_changed();
+    drawn_ = {0, 0, kScreenWidth, kScreenHeight};
+  }
   // A new mode shows a new picture, of another height perhaps.
   if (mode != before) damage_.add({0, 0, kScreenWidth, kScreenHeight});
   window_ = false;
@@ -375,43 +408,43 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
   if (!in_view(seed) || pixel(seed.x, seed.y) == border) return ErrorCode::none;
   changed();
 
+  // Everything the loop works with is a local of its own: the pixels it writes could be any
+  // memory to the compiler, which would otherwise read each member and capture again after each.
   const auto fill_byte = static_cast<std::uint8_t>(fill);
   const auto border_byte = static_cast<std::uint8_t>(border);
   std::uint8_t* const pixels = pixels_.get();
-  // What the fill painted, told once at its end.
-  int x1 = kScreenWidth;
-  int y1 = kScreenHeight;
-  int x2 = -1;
-  int y2 = -1;
-  const auto done = [&](ErrorCode result) {
-    if (x1 <= x2) painted(x1, y1, x2, y2);
-    return result;
-  };
-  // The non-border run through x, painted; true when it held a pixel not of the fill colour.
-  // After a border pixel at x - 1 (a search found x past it) the run starts at x.
-  int left = 0;
-  int right = 0;
-  const auto paint_run = [&](int y, int x, bool starts_at_x) {
-    std::uint8_t* row = pixels + static_cast<std::size_t>(y) * kScreenWidth;
-    left = starts_at_x ? x : last_of(row, view_x1_, x, border_byte) + 1;
-    right = first_of(row, x, view_x2_, border_byte) - 1;
-    const int first_other = first_not_of(row, left, right, fill_byte);
-    if (first_other > right) return false;
-    fill_bytes(row + first_other, right - first_other + 1, fill_byte);
-    x1 = std::min(x1, first_other);
-    x2 = std::max(x2, right);
-    y1 = std::min(y1, y);
-    y2 = std::max(y2, y);
-    return true;
-  };
-
+  const int view_left = view_x1_;
+  const int view_right = view_x2_;
+  const int view_top = view_y1_;
+  const int view_bottom = view_y2_;
   Span* const ring = fill_queue_.get();
   const std::size_t capacity = fill_queue_.size();
   std::size_t head = 0;  // the next span to take
   std::size_t tail = 0;  // where the next one goes
   std::size_t count = 0;
-  const auto push = [&](int y, const Span& parent) {
-    if (count == capacity) return false;
+  ErrorCode result = ErrorCode::none;
+
+  // Paints the non-border run through x on row y, and queues it when it held a pixel not of the
+  // fill colour (the seed's always); after a border pixel at x - 1 the run starts at x. Returns
+  // the run's right end, or -2 when the queue is full.
+  const auto paint_and_queue = [pixels, view_left, view_right, fill_byte, border_byte, ring,
+                                capacity](int y, int x, bool starts_at_x, bool always,
+                                          const Span& parent, std::size_t& tail, std::size_t& count,
+                                          int(&box)[4]) {
+    std::uint8_t* row = pixels + static_cast<std::size_t>(y) * kScreenWidth;
+    const int left = starts_at_x ? x : last_of(row, view_left, x, border_byte) + 1;
+    const int right = first_of(row, x, view_right, border_byte) - 1;
+    const int first_other = first_not_of(row, left, right, fill_byte);
+    if (first_other <= right) {
+      fill_bytes(row + first_other, right - first_other + 1, fill_byte);
+      box[0] = std::min(box[0], first_other);
+      box[1] = std::min(box[1], y);
+      box[2] = std::max(box[2], right);
+      box[3] = std::max(box[3], y);
+    } else if (!always) {
+      return right;
+    }
+    if (count == capacity) return -2;
     ring[tail] = {static_cast<std::int16_t>(y),
                   static_cast<std::int16_t>(left),
                   static_cast<std::int16_t>(right),
@@ -420,17 +453,22 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
                   parent.x2};
     tail = tail + 1 == capacity ? 0 : tail + 1;
     ++count;
-    return true;
+    return right;
   };
 
-  paint_run(seed.y, seed.x, false);
-  if (!push(seed.y, Span{-1, -1, -1, -1, 0, -1})) return done(ErrorCode::out_of_memory);
-  while (count > 0) {
+  // What the fill painted (left, top, right, bottom), told once at its end.
+  int box[4] = {kScreenWidth, kScreenHeight, -1, -1};
+  if (paint_and_queue(seed.y, seed.x, false, true, Span{-1, -1, -1, -1, 0, -1}, tail, count, box) ==
+      -2) {
+    result = ErrorCode::out_of_memory;
+  }
+  while (result == ErrorCode::none && count > 0) {
     const Span span = ring[head];
     head = head + 1 == capacity ? 0 : head + 1;
     --count;
-    for (const int y : {span.y - 1, span.y + 1}) {
-      if (y < view_y1_ || y > view_y2_) continue;
+    for (int side = -1; side <= 1 && result == ErrorCode::none; side += 2) {
+      const int y = span.y + side;
+      if (y < view_top || y > view_bottom) continue;
       const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * kScreenWidth;
       // The parent's run holds no pixel left to paint, and borders it on both sides: the runs
       // of its row that the span reaches lie beside it. The same runs in the same order as a
@@ -439,16 +477,22 @@ ErrorCode Display::fill_pixels(Point seed, int fill, int border) {
       int from = span.x1;
       int to = parents_row ? std::min<int>(span.x2, span.parent_x1 - 1) : span.x2;
       for (int part = parents_row ? 2 : 1; part > 0; --part) {
-        for (int x = first_not_of(row, from, to, border_byte); x <= to;
-             x = first_not_of(row, right + 1, to, border_byte)) {
-          if (paint_run(y, x, x > from) && !push(y, span)) return done(ErrorCode::out_of_memory);
+        for (int x = first_not_of(row, from, to, border_byte); x <= to;) {
+          const int right = paint_and_queue(y, x, x > from, false, span, tail, count, box);
+          if (right == -2) {
+            result = ErrorCode::out_of_memory;
+            break;
+          }
+          x = first_not_of(row, right + 1, to, border_byte);
         }
+        if (result != ErrorCode::none) break;
         from = std::max<int>(span.x1, span.parent_x2 + 1);
         to = span.x2;
       }
     }
   }
-  return done(ErrorCode::none);
+  if (box[0] <= box[2]) painted(box[0], box[1], box[2], box[3]);
+  return result;
 }
 
 void Display::clear_view() {
@@ -495,7 +539,7 @@ void Display::set_text_position(int row, int column) {
 void Display::write_text(std::string_view text) {
   const int row = text_row_;
   const int column = text_column_;
-  for (const char c : text) put_text_character(static_cast<std::uint8_t>(c));
+  put_text_characters(text);
   text_written(row, column, text.size());
   changed();
 }
@@ -503,7 +547,7 @@ void Display::write_text(std::string_view text) {
 void Display::write_line(std::string_view text) {
   const int row = text_row_;
   const int column = text_column_;
-  for (const char c : text) put_text_character(static_cast<std::uint8_t>(c));
+  put_text_characters(text);
   text_written(row, column, text.size());
   text_line_end();
   changed();
@@ -536,36 +580,30 @@ void Display::write_spaces(int n) {
   if (n > 0) write_text(std::string(static_cast<std::size_t>(n), ' '));
 }
 
-void Display::put_text_character(std::uint8_t c) {
-  if (text_column_ > kTextColumns) text_line_end();
-  const int x = (text_column_ - 1) * kCellWidth;
-  const int y = (text_row_ - 1) * kCellHeight;
-  if (mode_ == ScreenMode::text) {
-    const auto index = static_cast<std::size_t>((text_row_ - 1) * kTextColumns + text_column_ - 1);
-    cells_[index] = {c, attribute()};
-    text_cells_changed(index, index);
-  } else {
-    std::uint8_t* cell =
-        pixels_.get() + static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
-    // Spaces clear much of the screen's text: a blank cell is only its background.
-    static const std::array<bool, 256> kBlank = [] {
-      std::array<bool, 256> blank{};
-      for (std::size_t i = 0; i < blank.size(); ++i)
-        blank[i] = blank_glyph(static_cast<std::uint8_t>(i));
-      return blank;
-    }();
-    if (kBlank[c]) {
-      for (int i = 0; i < kCellHeight; ++i, cell += kScreenWidth) std::memset(cell, 0, kCellWidth);
-    } else {
-      const std::uint64_t ink = kEveryByte * static_cast<std::uint8_t>(foreground_);
-      for (const std::uint8_t bits : glyph_rows(c)) {
-        const std::uint64_t row = load_eight(kGlyphRowMasks[bits].data()) & ink;
-        std::memcpy(cell, &row, sizeof row);
-        cell += kScreenWidth;
+void Display::put_text_characters(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (text_column_ > kTextColumns) text_line_end();
+    // The characters that go on this row: a cell and the next, without a wrap between.
+    const std::size_t fit =
+        std::min(text.size() - i, static_cast<std::size_t>(kTextColumns - text_column_ + 1));
+    const std::string_view part = text.substr(i, fit);
+    if (mode_ == ScreenMode::text) {
+      const auto first =
+          static_cast<std::size_t>((text_row_ - 1) * kTextColumns + text_column_ - 1);
+      const std::uint8_t colours = attribute();
+      for (std::size_t k = 0; k < part.size(); ++k) {
+        cells_[first + k] = {static_cast<std::uint8_t>(part[k]), colours};
       }
+      text_cells_changed(first, first + part.size() - 1);
+    } else {
+      draw_glyphs(pixels_.get() +
+                      static_cast<std::size_t>((text_row_ - 1) * kCellHeight) * kScreenWidth +
+                      static_cast<std::size_t>((text_column_ - 1) * kCellWidth),
+                  part, static_cast<std::uint8_t>(foreground_));
     }
+    text_column_ += static_cast<int>(fit);
+    i += fit;
   }
-  ++text_column_;
 }
 
 void Display::draw_stale_text_cells() const {

@@ -124,7 +124,7 @@ class Display {
 
   // --- What the screen shows -----------------------------------------------------------------
   // The picture as palette indices, row after row: 640x480 in mode 12, 640x400 (the cells drawn
-  // in the font as they are written) in mode 0, in the first rows.
+  // in the font) in mode 0, in the first rows; the rows below those hold nothing shown.
   int pixel(int x, int y) const {
     draw_text_cells();
     return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)];
@@ -182,7 +182,7 @@ class Display {
   void rasterise_line(Point a, Point b, int c);
   // Moves both pens to a point given to a pixel operation; returns its screen pixel.
   Point take_point(Point logical, int colour);
-  void put_text_character(std::uint8_t c);
+  void put_text_characters(std::string_view text);  // from the cursor on, wrapping
   void text_line_end();
   void scroll_text();
   int text_rows() const { return mode_ == ScreenMode::text ? kTextModeRows : kGraphicsTextRows; }
