@@ -7,7 +7,7 @@ namespace vemla::app {
 
 bool Game::restore_progress() {
   platform::Display& display = pc_.display;
-  std::optional<save::Progress> progress = save::read_progress(pc_.files, kProgressFileName);
+  std::optional<save::Progress> progress = save::read_progress(pc_.files, progress_name_);
   if (offered_) {
     const std::string unreadable = progress ? progress->unreadable : std::string();
     progress = offered_;

@@ -120,8 +120,12 @@ expect_window_size() {
 # Leaves NAME.check with the picture's rectangle: "picture WxH at X,Y in WxH: ...".
 expect_picture() {
   local name=$1 keys=$2 what=${3:-window} found="" source size
-  (cd "$work/headless" && "$headless" --keys "$keys" --frame "$work/$name.pgm") ||
-    fail "vemla-headless --keys '$keys' failed"
+  # A game not saved ends the headless run with status 1, and its frame is written all the same.
+  local status=0
+  (cd "$work/headless" && "$headless" --keys "$keys" --frame "$work/$name.pgm") \
+    2>"$work/$name.headless.err" || status=$?
+  [ "$status" = 0 ] || { [ "$status" = 1 ] && grep -q "the game was not saved" "$work/$name.headless.err"; } ||
+    fail "vemla-headless --keys '$keys' failed: $(cat "$work/$name.headless.err")"
   if [ "$what" = root ]; then
     source=root
     size=$screen_size

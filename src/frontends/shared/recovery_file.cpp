@@ -25,30 +25,34 @@ struct Found {
   bool there = false;
   std::optional<std::string> bytes;
   std::string problem;
+  platform::os::FileIdentity identity;  // of the file read, when bytes is set
 };
 
 Found look_at(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::symlink_status(path, error);
   if (status.type() == fs::file_type::not_found) return {};
-  if (error) return {true, std::nullopt, error.message()};
+  if (error) return {true, std::nullopt, error.message(), {}};
   if (status.type() == fs::file_type::symlink) {
-    return {true, std::nullopt, "it is a link, which the game's own file never is"};
+    return {true, std::nullopt, "it is a link, which the game's own file never is", {}};
   }
   if (status.type() != fs::file_type::regular)
-    return {true, std::nullopt, "it is not a plain file"};
+    return {true, std::nullopt, "it is not a plain file", {}};
+  // Read through the opened folder: what the name was looked at as is what is read.
+  const platform::Files files(path.parent_path());
+  const platform::os::Place place = files.look_up(kRecoveryFileName);
   platform::os::InputFile file;
-  if (auto failure = file.open(path)) return {true, std::nullopt, failure->reason};
+  if (auto failure = file.open(place)) return {true, std::nullopt, failure->reason, {}};
   std::string bytes(save::kLargestProgressFile + 1, '\0');
   std::size_t size = 0;
   while (size < bytes.size()) {
     const platform::os::InputFile::Read got = file.read(std::span(bytes).subspan(size));
-    if (got.failure) return {true, std::nullopt, got.failure->reason};
+    if (got.failure) return {true, std::nullopt, got.failure->reason, {}};
     if (got.count == 0) break;
     size += got.count;
   }
   bytes.resize(size);
-  return {true, std::move(bytes), ""};
+  return {true, std::move(bytes), "", place.file.value_or(platform::os::FileIdentity{})};
 }
 
 save::ProgressFileFlaw flaw_of(std::string_view bytes) {
@@ -71,14 +75,14 @@ KeptLetters keep_letters(const fs::path& folder, const puzzle::Board& board) {
   if (before.bytes && !is_progress_file(*before.bytes)) {
     return {std::nullopt, "it holds something the game did not write"};
   }
-  platform::Files files(folder);
-  files.arm_error_trap();
-  if (save::write_progress(files, kRecoveryFileName, board) != platform::ErrorCode::none) {
-    return {std::nullopt, files.system_reason()};
+  // Renamed into place through the opened folder: a link put under the name meanwhile is
+  // replaced, never followed.
+  std::string bytes = save::progress_bytes(board);
+  const platform::Files files(folder);
+  if (auto failure = files.write_own_file(kRecoveryFileName, bytes).failure) {
+    return {std::nullopt, failure->reason};
   }
-  Found after = look_at(path);
-  if (!after.bytes) return {std::nullopt, after.problem};
-  return {std::move(after.bytes), ""};
+  return {std::move(bytes), ""};
 }
 
 std::optional<KeptGame> find_kept_game(const fs::path& folder) {
@@ -103,10 +107,13 @@ DroppedLetters drop_kept_letters(const fs::path& folder, std::string_view bytes)
   const fs::path path = path_in(folder);
   const Found found = look_at(path);
   if (!found.bytes || *found.bytes != bytes) return {};
-  std::error_code error;
-  const bool removed = fs::remove(path, error);
-  if (error) return {false, error.message()};
-  return {removed, ""};
+  // Only while the name is still the very file read: another file put there since stays.
+  const platform::Files files(folder);
+  if (auto failure = files.remove_own_file(kRecoveryFileName, found.identity)) {
+    if (failure->kind == platform::os::Failure::Kind::moved) return {};
+    return {false, failure->reason};
+  }
+  return {true, ""};
 }
 
 }  // namespace vemla::frontends

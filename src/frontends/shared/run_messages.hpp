@@ -30,10 +30,39 @@ inline std::string unreadable_line(std::string_view file_name, std::string_view 
          "beside it";
 }
 
+// At the start, with a game saved beside a file that cannot be read: the newest such game.
+inline std::string newest_spare_line(std::string_view spare) {
+  return "the newest game saved beside it is " + std::string(spare);
+}
+inline std::string continue_spare_question(std::string_view file_name, std::string_view reason,
+                                           std::string_view spare) {
+  return std::string(file_name) + " cannot be read (" + std::string(reason) +
+         ") and is left as it is. The newest game saved beside it is " + std::string(spare) +
+         ": continue that one?";
+}
+
 // At the end: where the game went instead.
 inline std::string saved_beside_line(const platform::RunResult::SavedBeside& saved) {
+  if (saved.moved) {
+    return "the game was saved to " + saved.file_name + ", beside " + saved.unreadable_name +
+           ", which is not the file the game started with (" + saved.reason +
+           "), and is left as it is";
+  }
   return "the game was saved to " + saved.file_name + ", beside " + saved.unreadable_name +
          ", which could not be read (" + saved.reason + ")";
+}
+
+// Another user's process holds the progress file locked: the game leaves it alone.
+inline std::string foreign_line(std::string_view file_name, std::string_view folder = {}) {
+  const std::string where = folder.empty() ? std::string(file_name) + " in this folder"
+                                           : std::string(file_name) + " in " + std::string(folder);
+  return "another user's process holds " + where + " locked; the game leaves it alone";
+}
+
+// At the start: the game could not make sure that no other game plays with the file.
+inline std::string no_claim_line(std::string_view file_name, std::string_view reason) {
+  return "no claim can be made on " + std::string(file_name) + " (" + std::string(reason) +
+         "): the game plays, but cannot turn away another game started on it meanwhile";
 }
 
 // A time in the player's own words and zone: "1 June 2025 at 14:22".
