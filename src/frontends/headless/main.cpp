@@ -1,8 +1,8 @@
 // vemla-headless: the game without a window, driven by a key script, for tests and automation.
 #include <csignal>
 #include <cstdint>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
