@@ -90,9 +90,12 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_permissions.cmak
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# dpkg-shlibdeps reads the libraries the programs link: SDL2 for the window, libpng for both.
+# dpkg-shlibdeps reads the libraries the programs link: SDL2 and X11 for the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's Ctrl+P hands its PDF to the desktop through xdg-open; without it the window says
-# where the PDF went.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# vemla-headless loads libpng only to write a PNG, and cairo (which brings fontconfig) only to
+# make a PDF, in DejaVu Sans: dpkg-shlibdeps cannot see them. A screenshot is the tool's everyday
+# work, a PDF an extra; so is the window's Ctrl+P, which hands its PDF to the desktop through
+# xdg-open (without it the window says where the PDF went).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcairo2, fonts-dejavu-core, xdg-utils")
 include(CPack)

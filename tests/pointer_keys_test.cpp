@@ -61,7 +61,9 @@ class PointingHost : public platform::Host {
     for (const Input& input : inputs) queue_.push(input);
   }
   void follow(const app::Game& game) { game_ = &game; }
-  void present(const platform::Display& screen) override { screen_ = &screen; }
+  void present(const platform::Display& screen, std::span<const platform::PixelRect>) override {
+    screen_ = &screen;
+  }
   std::optional<HostKey> next_key(bool wait) override {
     const std::optional<HostKey> key = queue_.next(view_of(*game_));
     if (!key) return wait ? std::optional(HostKey::no_more_keys()) : std::nullopt;

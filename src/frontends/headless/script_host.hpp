@@ -24,7 +24,9 @@ class ScriptHost : public platform::Host {
   // The game the script's pointer inputs are read against; without one they type nothing.
   void follow(const app::Game& game) { game_ = &game; }
 
-  void present(const platform::Display& screen) override { screen_ = &screen; }
+  void present(const platform::Display& screen, std::span<const platform::PixelRect>) override {
+    screen_ = &screen;
+  }
   std::optional<platform::HostKey> next_key(bool wait) override;
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override { return num_lock_; }
