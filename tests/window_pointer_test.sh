@@ -3,7 +3,7 @@
 # fitted and with --integer (and --integer fullscreen, black all round the picture): a click on the title starts the game, a click on each of ten cells
 # brings the cursor there (the window's pixels against the headless game's frame for the same
 # clicks, and the headless state on the cell clicked), a second click on the cursor's cell turns
-# to Down, and a click on the prompt's N answers it.
+# to Down, the wheel steps through the clues, and a click on the prompt's N answers it.
 # Needs the Debian packages xvfb, xdotool, x11-utils and imagemagick.
 set -u
 
@@ -78,6 +78,12 @@ for case in 1366x768:fit:972x729 1366x768:integer:640x480 1920x1080:fit:1368x102
   expect_picture "$name-down" "$keys"
   [ "$(state_field "$keys" direction)" = '"down"' ] ||
     fail "$mode on $screen: a second click on the cursor's cell did not turn to Down"
+  # The wheel: two notches toward the player and one away, the next clue twice and back once.
+  timeout 10 xdotool click 5 click 5 click 4 || fail "xdotool click"
+  keys+="{WheelDown}{WheelDown}{WheelUp}"
+  expect_picture "$name-wheel" "$keys"
+  [ "$(state_field "$keys" down_index)" = 2 ] ||
+    fail "$mode on $screen: the wheel did not step the Down clues to the second"
   # Esc, then the save prompt's N, on the answer line right of the slash.
   timeout 10 xdotool key Escape || fail "xdotool key"
   click_screen 476 232

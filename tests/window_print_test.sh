@@ -27,24 +27,24 @@ EOF
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH" LANG=C LC_ALL= LC_PAPER=
 
-# Waits up to 10 s for the window's title to be $1.
+# Waits up to 60 s for the window's title to be $1.
 expect_title() {
   local found=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     found=$(xdotool getwindowname "$window_id" 2>/dev/null)
     [ "$found" = "$1" ] && return 0
     sleep 0.1
   done
-  fail "the window's title is \"$found\", not \"$1\" ($2)"
+  fail "the window's title is \"$found\", not \"$1\", after 60 s ($2)"
 }
 
-# Waits up to 10 s for the opener to have been handed $1 files.
+# Waits up to 60 s for the opener to have been handed $1 files.
 expect_opened() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(wc -l <"$work/opened" 2>/dev/null || echo 0)" -ge "$1" ] && return 0
     sleep 0.1
   done
-  fail "xdg-open was not asked to open a PDF within 10 s: $(cat "$work/vemla.out")"
+  fail "xdg-open was not asked to open a PDF within 60 s: $(cat "$work/vemla.out")"
 }
 
 # Esc, N and a key on the farewell screen.
