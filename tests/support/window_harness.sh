@@ -21,6 +21,7 @@ for tool in Xvfb xdotool xprop import convert compare timeout; do
     skip "$tool is missing (apt-get install xvfb xdotool x11-utils imagemagick)"
 done
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-$test_name.XXXXXX")
 xvfb_pid=""
 vemla_pid=""
@@ -33,10 +34,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() {
-  echo "FAIL: $*"
-  # Keep the pictures for a look when the test fails.
-  local keep="${TMPDIR:-/tmp}/vemla-$test_name-failure"
-  rm -rf "$keep" && cp -r "$work" "$keep" && echo "pictures kept in $keep"
+  # Keep the pictures for a look, in a folder of this run's own.
+  local keep
+  keep=$(mktemp -d "${TMPDIR:-/tmp}/vemla-$test_name-failure.XXXXXX") && cp -r "$work/." "$keep" &&
+    echo "FAIL: $* (pictures kept in $keep)" || echo "FAIL: $* (the pictures could not be kept)"
   exit 1
 }
 
@@ -53,15 +54,13 @@ start_xvfb() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+  wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
   screen_size=$1
 }
+# The X server has written its display number, or has ended.
+display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
 stop_xvfb() {
   [ -n "$xvfb_pid" ] || return 0
   kill "$xvfb_pid" 2>/dev/null
@@ -76,20 +75,23 @@ start_vemla() {
   (cd "$work/game" && exec "$window" "$@") >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
   set +m
-  window_id=$(timeout 20 xdotool search --sync --onlyvisible --pid "$vemla_pid" 2>/dev/null |
-    head -n1)
-  [ -n "$window_id" ] || fail "no window of vemla within 20 s: $(cat "$work/vemla.out")"
-  timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+  window_id=$(timeout "$wait_limit" xdotool search --sync --onlyvisible --pid "$vemla_pid" \
+    2>/dev/null | head -n1)
+  [ -n "$window_id" ] || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
+  timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
+    fail "the window did not take the focus within $wait_limit s"
 }
 
-# Waits at most 10 s for vemla to end, and checks its exit status.
+# xdotool's typing, bounded against a hang of the X server.
+type_keys() { timeout "$wait_limit" xdotool type --delay 40 "$1" || fail "xdotool type '$1'"; }
+press() { timeout "$wait_limit" xdotool key --delay 40 "$@" || fail "xdotool key $*"; }
+
+vemla_ended() { ! kill -0 "$vemla_pid" 2>/dev/null; }
+
+# Waits for vemla to end, and checks its exit status.
 expect_exit() {
   local status=$1 after=$2 found
-  for _ in $(seq 100); do
-    kill -0 "$vemla_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$vemla_pid" 2>/dev/null && fail "vemla still runs 10 s after $after"
+  wait_for vemla_ended || fail "vemla still runs $wait_limit s after $after"
   wait "$vemla_pid"
   found=$?
   vemla_pid=""
@@ -101,14 +103,11 @@ window_geometry() {
   eval "$(xdotool getwindowgeometry --shell "$window_id")"
 }
 
-# Waits up to 10 s for the window to have the size WIDTHxHEIGHT.
+# Waits for the window to have the size WIDTHxHEIGHT.
+window_size_is() { window_geometry && [ "${WIDTH}x${HEIGHT}" = "$1" ]; }
 expect_window_size() {
-  for _ in $(seq 40); do
-    window_geometry
-    [ "${WIDTH}x${HEIGHT}" = "$1" ] && return 0
-    sleep 0.25
-  done
-  fail "the window is ${WIDTH}x${HEIGHT}, expected $1 ($2)"
+  wait_for window_size_is "$1" ||
+    fail "the window is ${WIDTH}x${HEIGHT} after $wait_limit s, expected $1 ($2)"
 }
 
 # expect_picture NAME KEYS [root]: compares the window (or, with root, the whole screen) with
@@ -130,20 +129,20 @@ expect_picture() {
   fi
   "$picture" expect "$work/$name.pgm" "${size%x*}" "${size#*x}" "${rules[@]}" \
     "$work/$name.expected.ppm" || fail "vemla-picture could not draw $name"
-  for _ in $(seq 40); do
-    if timeout 10 import -window "$source" "$work/$name.window.png" 2>/dev/null; then
-      found=$(compare -metric AE "$work/$name.window.png" "$work/$name.expected.ppm" \
-        "$work/$name.diff.png" 2>&1)
-      [ "$found" = 0 ] && break
-    fi
-    sleep 0.25
-  done
-  [ "$found" = 0 ] ||
+  wait_for shows_expected "$name" "$source" ||
     fail "$name: after keys '$keys' the $size $what differs from the scaled headless frame in" \
-      "${found:-?} pixels (see $name.diff.png)"
+      "${found:-?} pixels (see $name.diff.png) for $wait_limit s"
   convert "$work/$name.window.png" "$work/$name.window.ppm" &&
     "$picture" check "$work/$name.pgm" "$work/$name.window.ppm" "${rules[@]}" >"$work/$name.check" ||
     fail "$name: $(cat "$work/$name.check")"
+}
+
+# The picture of SOURCE (a window or root) is NAME.expected.ppm; sets found to the pixels that
+# differ.
+shows_expected() {
+  timeout "$wait_limit" import -window "$2" "$work/$1.window.png" 2>/dev/null || return 1
+  found=$(compare -metric AE "$work/$1.window.png" "$work/$1.expected.ppm" "$work/$1.diff.png" 2>&1)
+  [ "$found" = 0 ]
 }
 
 # The picture's rectangle of an expect_picture: "WxH at X,Y".

@@ -14,6 +14,8 @@ import {after, before, test} from 'node:test';
 
 import {chromium} from 'playwright-core';
 
+import {waitLimit} from './support.mjs';
+
 const site = process.env.VEMLA_SITE;
 const headless = process.env.VEMLA_HEADLESS;
 const browserPath = process.env.CHROMIUM ||
@@ -62,6 +64,7 @@ after(async () => {
 // The page with the saved game in its storage, as "Load a saved game" would leave it.
 async function openPage(locale) {
   const context = await browser.newContext({acceptDownloads: true, locale});
+  context.setDefaultTimeout(waitLimit);
   await context.route('**/*', (route) =>
     (route.request().url().startsWith(origin) ? route.continue() : route.abort()));
   const page = await context.newPage();
@@ -71,7 +74,7 @@ async function openPage(locale) {
   await page.goto(origin);
   await page.evaluate((bytes) => localStorage.setItem('vemla8.sav', bytes), saved.toString('base64'));
   await page.reload();
-  await page.waitForFunction(() => window.Module?.vemlaPage?.idle(), null, {timeout: 10000});
+  await page.waitForFunction(() => window.Module?.vemlaPage?.idle());
   return {context, page, errors};
 }
 
@@ -132,7 +135,7 @@ for (const [locale, paper, size] of [['en-GB', 'a4', 'pts (A4)'], ['en-US', 'let
     await page.evaluate(() => { window.print = () => { window.printed = true; }; });
     await page.click('#print');
     // The exports' module loads on the first request, then the print dialog opens.
-    await page.waitForFunction(() => window.printed, null, {timeout: 10000}).catch(() => {});
+    await page.waitForFunction(() => window.printed).catch(() => {});
     assert.ok(await page.evaluate(() => window.printed), 'Print did not open the print dialog');
     const printed = path.join(work, `print-${paper}.pdf`);
     await fs.writeFile(printed, await page.pdf({preferCSSPageSize: true, printBackground: true}));

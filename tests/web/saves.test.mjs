@@ -10,7 +10,7 @@ import {after, before, test} from 'node:test';
 
 import {
   asScript, assertSameFrame, closeRig, downloadedBytes, headless, headlessFrame, openPage, openRig,
-  pageFrame, press, restarted, saveName, screensShown, settled, storedBytes,
+  framesDrawn, pageFrame, press, restarted, saveName, screensShown, settled, storedBytes,
 } from './support.mjs';
 
 let work;
@@ -146,7 +146,7 @@ test('a loaded file must be a saved game, and replaces one with letters only aft
       await page.setInputFiles('#upload-file', {name, mimeType: 'application/octet-stream', buffer});
       // The page answers at once; a page that took the file has started the game again instead.
       await page.waitForFunction((n) => document.getElementById('note').textContent.startsWith(n),
-                                 `${name} was not loaded`, {timeout: 5000}).catch(() => {});
+                                 `${name} was not loaded`).catch(() => {});
       const note = await page.textContent('#note');
       assert.match(note, new RegExp(`^${name} was not loaded: .*${reason.source}`), `the line: "${note}"`);
       assert.equal(await page.isVisible('#replace'), false, 'a question was asked');
@@ -195,13 +195,13 @@ test('one tab plays at a time, and "Play here" continues the latest stored game'
 
   await t.test('a second tab waits, and follows the first tab\'s saves', async () => {
     // It takes no keys: a key there leaves its picture as it was.
-    await second.waitForFunction(() => window.Module?.vemlaPage, null, {timeout: 5000});
+    await second.waitForFunction(() => window.Module?.vemlaPage);
     const before = await pageFrame(second);
     await second.focus('#screen');
     await second.keyboard.press('x');
-    await second.waitForTimeout(200);
+    await framesDrawn(second);
     await assertSameFrame(await pageFrame(second), before, 'the second tab after a key');
-    await second.waitForSelector('#play-here', {state: 'visible', timeout: 5000});
+    await second.waitForSelector('#play-here', {state: 'visible'});
     await press(first, ['x', 'F', 'Escape', 'y']);
     await headlessFrame(['x', 'F', 'Escape', 'y'], firstGame);
     const saved = await fs.readFile(path.join(firstGame, saveName));

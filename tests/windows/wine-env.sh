@@ -1,6 +1,7 @@
 # Sourced by the Windows tests: wine with its prefix in the build folder, made once per build
 # folder, and nothing of it outside that folder (no menu entries, no desktop links, no home).
 # Needs: build (the Windows build folder).
+. "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for.sh"
 wine_root=$build/wine
 export WINEDEBUG=-all
 # No menu entries on this machine, no .NET or Gecko downloads.
