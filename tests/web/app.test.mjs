@@ -399,10 +399,10 @@ test('the page installs as an app, plays offline after one visit, and a new buil
   await t.test('one visit caches every file of the page', async () => {
     await press(page, ['x', 'S', 'ArrowRight', 'u', 'Escape', 'y']);
     await headlessRun(['x', 'S', 'ArrowRight', 'u', 'Escape', 'y'], game);
-    const active = await page.evaluate(() => Promise.race([
+    const active = await page.evaluate((limit) => Promise.race([
       navigator.serviceWorker.ready.then(() => true),
-      new Promise((resolve) => setTimeout(() => resolve(false), waitLimit)),
-    ]));
+      new Promise((resolve) => setTimeout(() => resolve(false), limit)),
+    ]), waitLimit);
     assert.ok(active, `no service worker became active within ${waitLimit / 1000} s`);
     const files = await until(cached, (f) => Object.keys(f).length === 1);
     assert.deepEqual(Object.values(files), [everyFile]);
