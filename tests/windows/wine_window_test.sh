@@ -38,6 +38,7 @@ fail() {
 }
 
 mkdir -p "$work/game" "$work/headless"
+wine_up || exit 1
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
