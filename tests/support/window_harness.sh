@@ -68,13 +68,12 @@ stop_xvfb() {
   xvfb_pid=""
 }
 
-# Starts vemla in the game folder with the given options and waits for its window. Job control
-# keeps SIGINT from being ignored in the background job, as a shell would otherwise do.
+# Starts vemla in the game folder with the given options and waits for its window. SIGINT is
+# given back its default: a shell ignores it in a job in the background, and so does whatever a
+# test runner started in the background, all the way down.
 start_vemla() {
-  set -m
-  (cd "$work/game" && exec "$window" "$@") >"$work/vemla.out" 2>&1 &
+  (cd "$work/game" && exec env --default-signal=INT "$window" "$@") >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
-  set +m
   window_id=$(timeout "$wait_limit" xdotool search --sync --onlyvisible --pid "$vemla_pid" \
     2>/dev/null | head -n1)
   [ -n "$window_id" ] || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
