@@ -3,7 +3,8 @@
 # Needs: build (the Windows build folder).
 . "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for.sh"
 wine_root=$build/wine
-export WINEDEBUG=-all
+# Wine's own messages only when asked for (VEMLA_WINEDEBUG=err+all, say, to see why it failed).
+export WINEDEBUG=${VEMLA_WINEDEBUG:--all}
 # No menu entries on this machine, no .NET or Gecko downloads.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export HOME=$wine_root/home XDG_DATA_HOME=$wine_root/home/.local/share \

@@ -38,13 +38,14 @@ fail() {
 }
 
 mkdir -p "$work/game" "$work/headless"
-wine_up || exit 1
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
 wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The server's services (the desktop among them) start on this display.
+wine_up || fail "wine did not start"
 
 # Starts vemla.exe in the game folder and waits for its window, found by its title (the process
 # behind it is wine's, not the shell's child). A 2x window of whole-number scales, so that the
