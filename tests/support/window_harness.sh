@@ -74,9 +74,11 @@ stop_xvfb() {
 start_vemla() {
   (cd "$work/game" && exec env --default-signal=INT "$window" "$@") >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
-  window_id=$(timeout "$wait_limit" xdotool search --sync --onlyvisible --pid "$vemla_pid" \
-    2>/dev/null | head -n1)
-  [ -n "$window_id" ] || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
+  wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
+  if [ -z "$window_id" ]; then
+    wait "$vemla_pid"
+    fail "vemla ended with status $? before it showed a window: $(cat "$work/vemla.out")"
+  fi
   timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
     fail "the window did not take the focus within $wait_limit s"
 }
@@ -86,6 +88,11 @@ type_keys() { timeout "$wait_limit" xdotool type --delay 40 "$1" || fail "xdotoo
 press() { timeout "$wait_limit" xdotool key --delay 40 "$@" || fail "xdotool key $*"; }
 
 vemla_ended() { ! kill -0 "$vemla_pid" 2>/dev/null; }
+# vemla's window is on screen (window_id names it), or vemla has ended.
+window_or_end() {
+  window_id=$(xdotool search --onlyvisible --pid "$vemla_pid" 2>/dev/null | head -n1)
+  [ -n "$window_id" ] || vemla_ended
+}
 
 # Waits for vemla to end, and checks its exit status.
 expect_exit() {

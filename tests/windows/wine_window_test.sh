@@ -53,12 +53,21 @@ wine_up || fail "wine did not start"
 start_vemla() {
   (cd "$work/game" && exec wine "$window" --integer --scale 2 "$@") >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
-  window_id=$(timeout "$wait_limit" xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
-  [ -n "$window_id" ] || fail "no window of vemla.exe within $wait_limit s: $(cat "$work/vemla.out")"
+  wait_for window_or_end ||
+    fail "no window of vemla.exe within $wait_limit s: $(cat "$work/vemla.out")"
+  if [ -z "$window_id" ]; then
+    wait "$vemla_pid"
+    fail "vemla.exe ended with status $? before it showed a window: $(cat "$work/vemla.out")"
+  fi
   timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
     fail "the window did not take the focus within $wait_limit s"
 }
 vemla_ended() { ! kill -0 "$vemla_pid" 2>/dev/null; }
+# The window (window_id), found by its title, or the end of wine's process.
+window_or_end() {
+  window_id=$(xdotool search --name '^Vemla$' 2>/dev/null | head -n1)
+  [ -n "$window_id" ] || vemla_ended
+}
 
 expect_exit() {
   local status=$1 after=$2 found
