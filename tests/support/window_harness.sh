@@ -77,7 +77,8 @@ start_vemla() {
   wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
   if [ -z "$window_id" ]; then
     wait "$vemla_pid"
-    fail "vemla ended with status $? before it showed a window: $(cat "$work/vemla.out")"
+    fail "vemla ended with status $? before it showed a window: $(cat "$work/vemla.out")" \
+      "$(kill -0 "$xvfb_pid" 2>/dev/null || echo "(the X server had ended: $(cat "$work/xvfb.log"))")"
   fi
   timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
     fail "the window did not take the focus within $wait_limit s"
