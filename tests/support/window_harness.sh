@@ -33,7 +33,17 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The process runs (an ended child of ours that is not waited for yet is no longer running).
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
 fail() {
+  # What the test started and no longer runs (another hand may have ended it).
+  local gone="" pid
+  [ -n "$xvfb_pid" ] && ! running "$xvfb_pid" && gone+=" the X server had ended;"
+  for pid in ${extra_pids:-}; do running "$pid" || gone+=" process $pid had ended;"; done
+  [ -n "$gone" ] && set -- "$@" "(${gone# })"
   # Keep the pictures for a look, in a folder of this run's own.
   local keep
   keep=$(mktemp -d "${TMPDIR:-/tmp}/vemla-$test_name-failure.XXXXXX") && cp -r "$work/." "$keep" &&
@@ -77,8 +87,7 @@ start_vemla() {
   wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
   if [ -z "$window_id" ]; then
     wait "$vemla_pid"
-    fail "vemla ended with status $? before it showed a window: $(cat "$work/vemla.out")" \
-      "$(kill -0 "$xvfb_pid" 2>/dev/null || echo "(the X server had ended: $(cat "$work/xvfb.log"))")"
+    fail "vemla ended with status $? before it showed a window: $(cat "$work/vemla.out")"
   fi
   timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
     fail "the window did not take the focus within $wait_limit s"
