@@ -87,7 +87,11 @@ start_vemla() {
   wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
   if [ -z "$window_id" ]; then
     wait "$vemla_pid"
-    fail "vemla ended with status $? before it showed a window: $(cat "$work/vemla.out")"
+    local status=$? answers="answers"
+    xdpyinfo >/dev/null 2>&1 || answers="does not answer xdpyinfo"
+    fail "vemla ended with status $status before it showed a window: $(cat "$work/vemla.out")" \
+      "(the X server on $DISPLAY $answers; its sockets: $(ss -xl 2>/dev/null |
+        grep -o "@\?/tmp/.X11-unix/X${DISPLAY#:}\b" | tr '\n' ' '))"
   fi
   timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
     fail "the window did not take the focus within $wait_limit s"
