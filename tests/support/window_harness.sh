@@ -82,17 +82,25 @@ stop_xvfb() {
 # given back its default: a shell ignores it in a job in the background, and so does whatever a
 # test runner started in the background, all the way down.
 start_vemla() {
-  (cd "$work/game" && exec env --default-signal=INT "$window" "$@") >"$work/vemla.out" 2>&1 &
-  vemla_pid=$!
-  wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
-  if [ -z "$window_id" ]; then
+  local try status answers
+  for try in 1 2 3; do
+    (cd "$work/game" && exec env --default-signal=INT "$window" "$@") >"$work/vemla.out" 2>&1 &
+    vemla_pid=$!
+    wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
+    [ -n "$window_id" ] && break
     wait "$vemla_pid"
-    local status=$? answers="answers"
-    xdpyinfo >/dev/null 2>&1 || answers="does not answer xdpyinfo"
-    fail "vemla ended with status $status before it showed a window: $(cat "$work/vemla.out")" \
-      "(the X server on $DISPLAY $answers; its sockets: $(ss -xl 2>/dev/null |
-        grep -o "@\?/tmp/.X11-unix/X${DISPLAY#:}\b" | tr '\n' ' '))"
-  fi
+    status=$?
+    # An X server short of CPU now and then refuses a new client (xdpyinfo too, about one in a few
+    # hundred): such a start is made again, and nothing else is.
+    if ((try < 3)) && grep -q '^vemla: cannot open a window (no display' "$work/vemla.out"; then
+      echo "vemla found no display on its start $try of 3: starting it again"
+      continue
+    fi
+    answers="answers"
+    xdpyinfo >/dev/null 2>&1 || answers="does not answer xdpyinfo either"
+    fail "vemla ended with status $status before it showed a window (the X server on $DISPLAY" \
+      "$answers): $(cat "$work/vemla.out")"
+  done
   timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
     fail "the window did not take the focus within $wait_limit s"
 }
