@@ -41,14 +41,17 @@ vemla.app = (() => {
       const takeOver = (worker) => {
         if (worker && navigator.serviceWorker.controller) worker.postMessage('take-over');
       };
-      takeOver(registration.waiting);
-      registration.addEventListener('updatefound', () => {
-        const worker = registration.installing;
+      const onceInstalled = (worker) => {
         if (!worker) return;
         worker.addEventListener('statechange', () => {
           if (worker.state === 'installed') takeOver(worker);
         });
-      });
+      };
+      takeOver(registration.waiting);
+      // The visit's own update check may have found the new build before this ran: its worker
+      // can still be installing, with no update left to be told of.
+      onceInstalled(registration.installing);
+      registration.addEventListener('updatefound', () => onceInstalled(registration.installing));
     }).catch(() => {});  // no offline copy; the page plays on
   }
 
