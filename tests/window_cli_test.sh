@@ -19,6 +19,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/game"
+source "$(dirname "$0")/support/wait_for.sh"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -86,7 +87,15 @@ one_line "SDL_VIDEODRIVER=x11" "$work/err" "vemla-headless"
 (cd "$work/game" && exec env -i PATH="$PATH" HOME="$work/home" SDL_VIDEODRIVER=offscreen \
   "$window" </dev/null >"$work/out" 2>"$work/err") &
 pid=$!
-sleep 1
+# Up once SDL has set its handler of SIGTERM, a close request (or ended by itself).
+up_or_ended() {
+  local status caught
+  status=$(cat "/proc/$pid/status" 2>/dev/null) || return 0
+  [[ $status == *$'\nState:'[[:space:]]Z* ]] && return 0
+  caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' <<<"$status")
+  [ -n "$caught" ] && (((16#$caught >> 14) & 1))
+}
+wait_for up_or_ended || fail "SDL_VIDEODRIVER=offscreen: vemla neither started nor ended within $wait_limit s"
 if kill -0 "$pid" 2>/dev/null; then
   kill -TERM "$pid"
   wait "$pid"

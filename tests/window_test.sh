@@ -81,29 +81,6 @@ kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 
 rules=()
-# A message box of vemla's: a window on screen, neither the root window nor of the game's class
-# (the box has none). Waits for one, answers it with Return, and waits for it to go.
-find_box() {
-  local w others
-  others=" $(xdotool search --maxdepth 0 --classname '' 2>/dev/null | tr '\n' ' ') "
-  others+="$(xdotool search --class vemla 2>/dev/null | tr '\n' ' ') "
-  for w in $(xdotool search --onlyvisible --classname '' 2>/dev/null); do
-    [[ $others == *" $w "* ]] && continue
-    box=$w
-    return 0
-  done
-  return 1
-}
-box_gone() { ! xdotool getwindowgeometry "$box" >/dev/null 2>&1; }
-answer_box() {
-  local what=$1 box=""
-  wait_for find_box ||
-    fail "no message box for $what within $wait_limit s: $(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
-  timeout "$wait_limit" xdotool windowfocus --sync "$box" ||
-    fail "the box for $what did not take the focus within $wait_limit s"
-  press Return
-  wait_for box_gone || fail "the box for $what is still there $wait_limit s after Return"
-}
 second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
 
 # A second game on the same progress file says so in a box and leaves with status 1, before it
@@ -152,7 +129,18 @@ beside=$(cd "$work/game" && ls vemla8-*.sav 2>/dev/null)
 [ -n "$beside" ] || fail "no vemla8-YYYYMMDD-HHMMSS.sav beside the file: $(ls "$work/game")"
 grep -q "vemla: the game was saved to $beside, beside vemla8.sav" "$work/vemla.out" ||
   fail "the end did not say where the game went: $(cat "$work/vemla.out")"
-rm -f "$work/game/vemla8.sav" "$work/game/$beside"
+# The next start, with the file still unreadable, offers the game saved beside it; Return
+# continues it, and it is that game the continue prompt offers.
+start_vemla
+answer_box "the newest game saved beside the file"
+grep -q "vemla: vemla8.sav cannot be read (Input/output error) and is left as it is. The newest game saved beside it is $beside: continue that one?" "$work/vemla.out" ||
+  fail "the start did not offer $beside: $(cat "$work/vemla.out")"
+timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+timeout "$wait_limit" xdotool type --delay 40 "x" || fail "xdotool type"
+(cp "$work/game/$beside" "$work/headless/vemla8.sav") && expect_picture continue-beside "x"
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM at the continue prompt of the game saved beside"
+rm -f "$work/game/vemla8.sav" "$work/game/$beside" "$work/headless/vemla8.sav"
 
 # The menu's launcher found no folder: the game shows why in a box and ends with status 1.
 (cd "$work/game" && VEMLA_LAUNCH_PROBLEM="no folder for the game's files" exec "$window") \

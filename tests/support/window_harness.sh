@@ -78,13 +78,16 @@ stop_xvfb() {
   xvfb_pid=""
 }
 
-# Starts vemla in the game folder with the given options and waits for its window. SIGINT is
-# given back its default: a shell ignores it in a job in the background, and so does whatever a
-# test runner started in the background, all the way down.
+# Starts vemla in the game folder (game_dir, else $work/game; run_as=(...) may put a command such
+# as setpriv before it) with the given options and waits for its window. SIGINT is given back its
+# default: a shell ignores it in a job in the background, and so does whatever a test runner
+# started in the background, all the way down.
+run_as=()
 start_vemla() {
   local try status answers
   for try in 1 2 3; do
-    (cd "$work/game" && exec env --default-signal=INT "$window" "$@") >"$work/vemla.out" 2>&1 &
+    (cd "${game_dir:-$work/game}" && exec env --default-signal=INT "${run_as[@]}" "$window" "$@") \
+      >"$work/vemla.out" 2>&1 &
     vemla_pid=$!
     wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
     [ -n "$window_id" ] && break
@@ -145,8 +148,12 @@ expect_window_size() {
 # Leaves NAME.check with the picture's rectangle: "picture WxH at X,Y in WxH: ...".
 expect_picture() {
   local name=$1 keys=$2 what=${3:-window} found="" source size
-  (cd "$work/headless" && "$headless" --keys "$keys" --frame "$work/$name.pgm") ||
-    fail "vemla-headless --keys '$keys' failed"
+  # A game not saved ends the headless run with status 1, and its frame is written all the same.
+  local status=0
+  (cd "$work/headless" && "$headless" --keys "$keys" --frame "$work/$name.pgm") \
+    2>"$work/$name.headless.err" || status=$?
+  [ "$status" = 0 ] || { [ "$status" = 1 ] && grep -q "the game was not saved" "$work/$name.headless.err"; } ||
+    fail "vemla-headless --keys '$keys' failed: $(cat "$work/$name.headless.err")"
   if [ "$what" = root ]; then
     source=root
     size=$screen_size
@@ -176,4 +183,42 @@ shows_expected() {
 # The picture's rectangle of an expect_picture: "WxH at X,Y".
 picture_rect_of() {
   sed -n 's/^picture \([0-9]*x[0-9]* at [0-9]*,[0-9]*\) in .*/\1/p' "$work/$1.check"
+}
+
+# wait_until WHAT COMMAND...: waits for COMMAND to succeed (wait_for); fails naming WHAT.
+wait_until() {
+  local what=$1
+  shift
+  wait_for "$@" || fail "not within $wait_limit s: $what"
+}
+
+# A message box of vemla's: a window on screen, neither the root window nor of the game's class
+# (the box has none). answer_box WHAT [KEY] waits for one, answers it with a key (Return, or the
+# one given), and waits for it to go (or for the next box, which may come back under the same
+# window id: each box is a new connection to the X server, which hands out the ids of a closed
+# one again; vemla says each box's words on standard error before it shows the box).
+find_box() {
+  local w others
+  others=" $(xdotool search --maxdepth 0 --classname '' 2>/dev/null | tr '\n' ' ') "
+  others+="$(xdotool search --class vemla 2>/dev/null | tr '\n' ' ') "
+  for w in $(xdotool search --onlyvisible --classname '' 2>/dev/null); do
+    [[ $others == *" $w "* ]] && continue
+    box=$w
+    return 0
+  done
+  return 1
+}
+answer_box() {
+  local what=$1 key=${2:-Return} box="" lines
+  wait_for find_box || fail "no message box for $what within $wait_limit s:" \
+    "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
+  timeout "$wait_limit" xdotool windowfocus --sync "$box" ||
+    fail "the box for $what did not take the focus within $wait_limit s"
+  lines=$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null | wc -l)
+  press "$key"
+  wait_until "the box for $what to go after $key" box_gone "$box" "$lines"
+}
+box_gone() {
+  ! xdotool getwindowgeometry "$1" >/dev/null 2>&1 ||
+    [ "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null | wc -l)" -gt "$2" ]
 }

@@ -48,7 +48,7 @@ Bounds draw_large_shape(platform::Display& display, int scale) {
 
 }  // namespace
 
-std::string write_icon(const std::filesystem::path& path, int size) {
+std::string write_icon(const std::filesystem::path& path, int size, const KeptFile* kept) {
   platform::Display display;
   // The shape fills up to seven eighths of the square, so a margin of grey frames it.
   const int most = size * 7 / 8;
@@ -79,7 +79,7 @@ std::string write_icon(const std::filesystem::path& path, int size) {
           static_cast<std::uint8_t>(display.pixel(sx, sy));
     }
   }
-  return write_png(path, icon, size, size);
+  return write_png(path, icon, size, size, kept);
 }
 
 }  // namespace vemla::frontends::headless
