@@ -195,13 +195,15 @@ test('one tab plays at a time, and "Play here" continues the latest stored game'
 
   await t.test('a second tab waits, and follows the first tab\'s saves', async () => {
     // It takes no keys: a key there leaves its picture as it was.
+    // Its picture is drawn once it says that it waits.
     await second.waitForFunction(() => window.Module?.vemlaPage);
+    await second.waitForSelector('#play-here', {state: 'visible'});
+    await framesDrawn(second);
     const before = await pageFrame(second);
     await second.focus('#screen');
     await second.keyboard.press('x');
     await framesDrawn(second);
     await assertSameFrame(await pageFrame(second), before, 'the second tab after a key');
-    await second.waitForSelector('#play-here', {state: 'visible'});
     await press(first, ['x', 'F', 'Escape', 'y']);
     await headlessFrame(['x', 'F', 'Escape', 'y'], firstGame);
     const saved = await fs.readFile(path.join(firstGame, saveName));

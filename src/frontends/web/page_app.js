@@ -41,17 +41,14 @@ vemla.app = (() => {
       const takeOver = (worker) => {
         if (worker && navigator.serviceWorker.controller) worker.postMessage('take-over');
       };
-      const onceInstalled = (worker) => {
+      takeOver(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
         if (!worker) return;
         worker.addEventListener('statechange', () => {
           if (worker.state === 'installed') takeOver(worker);
         });
-      };
-      takeOver(registration.waiting);
-      // The visit's own update check may have found the new build before this ran: its worker
-      // can still be installing, with no update left to be told of.
-      onceInstalled(registration.installing);
-      registration.addEventListener('updatefound', () => onceInstalled(registration.installing));
+      });
     }).catch(() => {});  // no offline copy; the page plays on
   }
 
