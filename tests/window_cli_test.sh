@@ -87,11 +87,13 @@ one_line "SDL_VIDEODRIVER=x11" "$work/err" "vemla-headless"
 (cd "$work/game" && exec env -i PATH="$PATH" HOME="$work/home" SDL_VIDEODRIVER=offscreen \
   "$window" </dev/null >"$work/out" 2>"$work/err") &
 pid=$!
-# Up once SDL has set its handler of SIGTERM, a close request (or ended by itself).
+# Up once vemla (not the shell before it) has set its handler of SIGTERM, which makes that a close
+# request; or ended by itself.
 up_or_ended() {
   local status caught
   status=$(cat "/proc/$pid/status" 2>/dev/null) || return 0
   [[ $status == *$'\nState:'[[:space:]]Z* ]] && return 0
+  [ "$(readlink "/proc/$pid/exe")" = "$(realpath "$window")" ] || return 1
   caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' <<<"$status")
   [ -n "$caught" ] && (((16#$caught >> 14) & 1))
 }
