@@ -90,6 +90,11 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_permissions.cmak
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# dpkg-shlibdeps reads the libraries the programs link: SDL2 for the window, libpng for both.
+# dpkg-shlibdeps reads the libraries the programs link: SDL2 and X11 for the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# vemla-headless loads libpng only to write a PNG, and cairo (which brings fontconfig) only to
+# make a PDF, in DejaVu Sans: dpkg-shlibdeps cannot see them. A screenshot is the tool's everyday
+# work, a PDF an extra.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcairo2, fonts-dejavu-core")
 include(CPack)

@@ -39,6 +39,7 @@ vemla_packages_exports_test=(
 )
 vemla_packages_web=(
   emscripten node-acorn python3  # the browser build (emscripten's tools are Python and Node)
+  terser                         # the page's scripts joined, their local names shortened
   chromium nodejs npm=npm        # the page's end-to-end test
 )
 vemla_packages_windows_build=(
@@ -57,6 +58,7 @@ vemla_packages_windows_test=(
 )
 vemla_packages_bench=(
   libbenchmark-dev valgrind time  # Google Benchmark; instruction counts and peak memory
+  libxext-dev                     # the floor window's shared-memory pictures, as SDL puts them
   xvfb xdotool imagemagick        # the window's idle CPU under a virtual X server
 )
 

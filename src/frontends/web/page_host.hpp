@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "frontends/shared/sharp_scaler.hpp"
 #include "frontends/web/key_translation.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
@@ -22,7 +24,8 @@ class PageHost : public platform::Host {
   // file layer stores that file in the browser's storage whenever the game saves it.
   PageHost(std::string folder, std::string progress_name);
 
-  void present(const platform::Display& screen) override;
+  void present(const platform::Display& screen,
+               std::span<const platform::PixelRect> changed) override;
   // With wait, sleeps (the page runs on, and nothing runs while no key comes) until the page has
   // handed over a key. Once the page has stopped the run, hands over close requests, which end
   // the game from wherever it waits without saving, as a closed window does.
@@ -33,7 +36,8 @@ class PageHost : public platform::Host {
   bool num_lock_at_start() const override { return num_lock_on_; }
 
   // Before each game. At the game's first wait for a key, the host sleeps until this tab has the
-  // turn to play, then brings the latest saved game into the game's folder.
+  // turn to play (and the player has answered for letters an earlier visit did not save), then
+  // until the latest saved game is in the game's folder.
   void start_game();
   // A keydown on the canvas or the page's own keys; returns whether the game takes it, so that
   // the page keeps it from the browser.
@@ -50,8 +54,18 @@ class PageHost : public platform::Host {
   bool num_lock_on_ = false;
   bool run_ending_ = false;
   bool progress_brought_ = false;
-  // The screen's pixels as RGBA bytes: 640x480, or 640x400 for the text screen.
+  // Puts the rectangles of the screen given (in its pixels) on the canvas, sharply scaled.
+  void draw_on_canvas(std::span<const platform::PixelRect> changed);
+
+  // The screen as last presented, as palette indices and as RGBA bytes for the page's own copy
+  // of the picture: 640x480, or 640x400 for the text screen.
+  std::vector<std::uint8_t> frame_;
+  int frame_height_ = 0;
   std::vector<std::uint32_t> rgba_;
+  // The canvas's pixels where a key changed them, scaled as the desktop window scales.
+  SharpScaler scaler_;
+  Size canvas_size_;
+  std::vector<std::uint32_t> canvas_;
 };
 
 }  // namespace vemla::frontends::web
