@@ -321,9 +321,10 @@ test('a held arrow key on the screen repeats until it is let go', async () => {
   await page.waitForFunction((n) => window.Module.vemlaPage.screensShown() >= n + 5, start);
   await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await settled(page);
-  // Let go, the key has no repeat to come: nothing is left that could move the cursor again.
-  assert.deepEqual(await page.evaluate(() => window.pendingWakeUps()), [],
-                   'a timer was still set after the key was let go');
+  // Let go, the key has no repeat to come: soon nothing is left that could move the cursor again
+  // (a repeat sets its next timer as it runs, so that one left going never lets the list empty).
+  await waitUntil('no timer to come after the key was let go',
+                  () => page.evaluate(() => window.pendingWakeUps()), (p) => p.length === 0);
   await context.close();
 });
 
@@ -333,9 +334,10 @@ test('the game waits for a key without a timer, and answers a key within a frame
   await page.goto(server.origin);
   await settled(page);
   await press(page, ['x']);
-  // Waiting for a key, the page has nothing to come that would wake it: it sleeps until an event.
-  const pending = await page.evaluate(() => window.pendingWakeUps());
-  assert.deepEqual(pending, [], `the page waits for a key with wake-ups to come: ${pending}`);
+  // Waiting for a key, the page soon has nothing to come that would wake it (a one-off callback
+  // runs and is gone; a timer that polls is always there again): it sleeps until an event.
+  await waitUntil('no wake-up to come while the game waits for a key',
+                  () => page.evaluate(() => window.pendingWakeUps()), (p) => p.length === 0);
 
   const answered = await page.evaluate(async () => {
     const before = window.Module.vemlaPage.screensShown();
