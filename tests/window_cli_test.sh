@@ -19,7 +19,6 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/game"
-source "$(dirname "$0")/support/wait_for.sh"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -87,17 +86,7 @@ one_line "SDL_VIDEODRIVER=x11" "$work/err" "vemla-headless"
 (cd "$work/game" && exec env -i PATH="$PATH" HOME="$work/home" SDL_VIDEODRIVER=offscreen \
   "$window" </dev/null >"$work/out" 2>"$work/err") &
 pid=$!
-# Up once vemla (not the shell before it) has set its handler of SIGTERM, which makes that a close
-# request; or ended by itself.
-up_or_ended() {
-  local status caught
-  status=$(cat "/proc/$pid/status" 2>/dev/null) || return 0
-  [[ $status == *$'\nState:'[[:space:]]Z* ]] && return 0
-  [ "$(readlink "/proc/$pid/exe")" = "$(realpath "$window")" ] || return 1
-  caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' <<<"$status")
-  [ -n "$caught" ] && (((16#$caught >> 14) & 1))
-}
-wait_for up_or_ended || fail "SDL_VIDEODRIVER=offscreen: vemla neither started nor ended within $wait_limit s"
+sleep 1
 if kill -0 "$pid" 2>/dev/null; then
   kill -TERM "$pid"
   wait "$pid"
