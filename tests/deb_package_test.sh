@@ -9,6 +9,7 @@ set -u
 headless=${1:?usage: deb_package_test.sh VEMLA_HEADLESS [VEMLA]}
 window=${2:-}
 
+source "$(dirname "$0")/support/wait_for.sh"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -211,12 +212,8 @@ if [ -n "$window" ] && [ -f "$entry" ]; then
   sed "s|/usr/games/vemla-launcher|$work/fake-games/vemla-launcher|g" "$entry" >"$work/vemla.desktop"
   (cd "$work/elsewhere" && env -u HOME -u XDG_DATA_HOME gio launch "$work/vemla.desktop" \
     2>"$work/launch.err")
-  for _ in $(seq 600); do
-    [ -e "$work/started-with" ] && break
-    sleep 0.1
-  done
-  [ -e "$work/started-with" ] ||
-    fail "the menu entry did not start the vemla beside its launcher within 60 s: $(cat "$work/launch.err")"
+  wait_for test -e "$work/started-with" ||
+    fail "the menu entry did not start the vemla beside its launcher within $wait_limit s: $(cat "$work/launch.err")"
   [ "$(cat "$work/started-with" 2>/dev/null)" = "0 " ] ||
     fail "the menu entry started vemla with the arguments '$(cat "$work/started-with")'"
 fi

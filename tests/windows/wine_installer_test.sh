@@ -42,11 +42,9 @@ export WINEPREFIX=$prefix
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The user's folders as Unix paths.
@@ -76,27 +74,39 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' 
 # The Start-menu entry starts the game in %APPDATA%\vemla: a save made there lands there.
 (exec wine start /wait "$(winepath -w "$link" 2>/dev/null)") >"$work/vemla.out" 2>&1 &
 vemla_pid=$!
-window_id=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
-[ -n "$window_id" ] || fail "the Start-menu entry opened no window within 30 s: $(cat "$work/vemla.out")"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
-sleep 1
-timeout 10 xdotool type --delay 80 "xSEAT" || fail "xdotool type"
-timeout 10 xdotool key --delay 80 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 80 "y" || fail "xdotool type"
-for _ in $(seq 100); do
-  [ -f "$appdata/vemla/vemla8.sav" ] && break
-  sleep 0.1
-done
-[ -f "$appdata/vemla/vemla8.sav" ] || fail "no vemla8.sav in %APPDATA%\\vemla after a save from the Start menu"
+window_id=$(timeout "$wait_limit" xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
+[ -n "$window_id" ] ||
+  fail "the Start-menu entry opened no window within $wait_limit s: $(cat "$work/vemla.out")"
+timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
+  fail "the window did not take the focus within $wait_limit s"
+# The title screen drawn: the game waits for its first key.
+window_drawn() {
+  timeout "$wait_limit" import -window "$window_id" "$work/window.png" 2>/dev/null &&
+    [ "$(convert "$work/window.png" -format '%[max]' info: 2>/dev/null)" != 0 ]
+}
+wait_for window_drawn || fail "the window showed nothing for $wait_limit s"
+timeout "$wait_limit" xdotool type --delay 80 "xSEAT" || fail "xdotool type"
+timeout "$wait_limit" xdotool key --delay 80 Escape || fail "xdotool key"
+timeout "$wait_limit" xdotool type --delay 80 "y" || fail "xdotool type"
+saved() { [ -f "$appdata/vemla/vemla8.sav" ]; }
+wait_for saved ||
+  fail "no vemla8.sav in %APPDATA%\\vemla $wait_limit s after a save from the Start menu"
 (mkdir -p "$work/headless" && cd "$work/headless" &&
   wine "$programs/vemla-headless.exe" --keys 'xSEAT{Esc}y' >/dev/null 2>&1) ||
   fail "the installed vemla-headless.exe failed"
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the game started from the Start menu saved other bytes than vemla-headless.exe"
-timeout 10 xdotool key space || fail "xdotool key"
+# The farewell takes only a key pressed once it shows, which the save comes just before: a space
+# until the window goes.
+farewell_answered() {
+  timeout "$wait_limit" xdotool key space >/dev/null 2>&1
+  ! xdotool getwindowgeometry "$window_id" >/dev/null 2>&1
+}
+wait_for farewell_answered || fail "the window was still there $wait_limit s after the farewell"
 # start /wait may come back before the game ends; every wine process of the prefix has ended
 # when wineserver -w returns.
-timeout 20 wineserver -w || fail "the game did not end after its farewell screen"
+timeout "$wait_limit" wineserver -w ||
+  fail "the game's processes still ran $wait_limit s after its window went"
 wait "$vemla_pid" 2>/dev/null
 vemla_pid=""
 
