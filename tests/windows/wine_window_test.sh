@@ -256,6 +256,18 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 [ "${WIDTH}x${HEIGHT}" = 800x600 ] || fail "the window is ${WIDTH}x${HEIGHT} 60 s after a resize to 800x600"
+# The game has seen the new size once it draws its 1x picture in the middle of it.
+(cd "$work/headless" && "$headless" --png "$work/resized.headless.png") || fail "vemla-headless failed"
+found=""
+for _ in $(seq 240); do
+  if timeout 5 import -window "$window_id" "$work/resized.window.png" 2>/dev/null &&
+    convert "$work/resized.window.png" -crop 640x480+80+60 +repage "$work/resized.middle.png"; then
+    found=$(compare -metric AE "$work/resized.middle.png" "$work/resized.headless.png" null: 2>&1)
+    [ "$found" = 0 ] && break
+  fi
+  sleep 0.25
+done
+[ "$found" = 0 ] || fail "60 s after a resize to 800x600 the window shows no 1x title in its middle"
 timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
 press alt+F4
 expect_exit 0 "closing the window on the title screen"
