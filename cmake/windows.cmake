@@ -1,15 +1,8 @@
 # The Windows programs' surroundings: the icon inside the .exe files, the folder that a player
 # unpacks (the zip) and the per-user installer (NSIS).
-#
-# The icon is drawn by the game's own interpreter, so it needs a vemla-headless that runs on the
-# build machine: VEMLA_NATIVE_HEADLESS (scripts/windows-build builds one).
-set(VEMLA_NATIVE_HEADLESS "" CACHE FILEPATH "A vemla-headless built for this machine, to draw the icon")
-if(NOT EXISTS "${VEMLA_NATIVE_HEADLESS}")
-  message(FATAL_ERROR "The Windows build draws its icon with a vemla-headless built for this "
-    "machine: give its path as -DVEMLA_NATIVE_HEADLESS=... (scripts/windows-build does).")
-endif()
+include(cmake/native_headless.cmake)
 
-set(VEMLA_WINDOWS_ICON_SIZES 24 32 48 64 128 256)
+set(VEMLA_WINDOWS_ICON_SIZES 16 24 32 48 64 128 256)
 set(icon_dir ${CMAKE_BINARY_DIR}/icons)
 set(icon_pngs)
 foreach(size IN LISTS VEMLA_WINDOWS_ICON_SIZES)
@@ -19,14 +12,14 @@ set(VEMLA_ICO ${icon_dir}/vemla.ico)
 set(icon_commands)
 foreach(size IN LISTS VEMLA_WINDOWS_ICON_SIZES)
   list(APPEND icon_commands
-    COMMAND ${VEMLA_NATIVE_HEADLESS} --icon ${icon_dir}/vemla-${size}.png --icon-size ${size})
+    COMMAND ${VEMLA_ICON_TOOL_COMMAND} --icon ${icon_dir}/vemla-${size}.png --icon-size ${size})
 endforeach()
 add_custom_command(
   OUTPUT ${VEMLA_ICO} ${icon_pngs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
   ${icon_commands}
   COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh ${VEMLA_ICO} ${icon_pngs}
-  DEPENDS ${VEMLA_NATIVE_HEADLESS} ${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh
+  DEPENDS ${VEMLA_ICON_TOOL_COMMAND} ${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh
   COMMENT "Drawing the icon and packing it into vemla.ico"
   VERBATIM)
 add_custom_target(vemla_ico DEPENDS ${VEMLA_ICO})
