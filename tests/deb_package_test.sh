@@ -2,10 +2,10 @@
 # The Debian package: CPack builds it from this build, lintian finds nothing wrong with it, its
 # files are laid out and compressed as Debian's are, dpkg -x unpacks it into a scratch root, and
 # what it installed runs from there: the headless game plays and saves, the man page renders, the
-# icons are the logo at their sizes, the metainfo is valid AppStream, and the menu entry starts the
-# game in its data folder.
-# Needs cpack, dpkg-dev, lintian, man-db, imagemagick, desktop-file-utils, libglib2.0-bin (gio)
-# and appstream.
+# icons are the logo at their sizes, the metainfo is valid AppStream, the menu entry starts the
+# game in its data folder, and packing it again gives the same bytes.
+# Needs cpack, dpkg-dev, lintian, man-db, imagemagick, desktop-file-utils, libglib2.0-bin (gio),
+# appstream and faketime; diffoscope, where it is installed, explains a difference.
 set -u
 
 headless=${1:?usage: deb_package_test.sh VEMLA_HEADLESS [VEMLA]}
@@ -21,7 +21,7 @@ give_up() {
   exit 1
 }
 for tool in cpack dpkg dpkg-deb dpkg-parsechangelog lintian man readelf convert desktop-file-validate \
-  gio od cmp gzip appstreamcli; do
+  gio od cmp gzip appstreamcli faketime; do
   command -v "$tool" >/dev/null || give_up "$tool is missing (scripts/setup installs it)"
 done
 
@@ -33,12 +33,29 @@ while [ ! -f "$build/CPackConfig.cmake" ] && [ "$build" != / ]; do build=$(dirna
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# A builder's strict umask must not reach the package's permissions.
-(umask 077 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
-  give_up "cpack failed: $(cat "$work/cpack.log")"
+# A builder's strict umask must not reach the package's permissions. Every time in the package is
+# the last commit's (SOURCE_DATE_EPOCH), so packing it again, under another umask, at another time,
+# in another time zone and locale, must give the same bytes.
+epoch=$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null || echo 1700000000)
+pack() {  # $1: the folder; $2: the umask; then env's arguments
+  local folder=$1 mask=$2
+  shift 2
+  (umask "$mask" && env SOURCE_DATE_EPOCH="$epoch" "$@" cpack --config "$build/CPackConfig.cmake" -G DEB \
+    -B "$work/$folder") >"$work/$folder.log" 2>&1 || give_up "cpack failed: $(cat "$work/$folder.log")"
+}
+pack pkg 077 TZ=UTC LC_ALL=C.UTF-8
 debs=("$work"/pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || give_up "cpack made no single .deb: ${debs[*]}"
 deb=${debs[0]}
+pack again 022 TZ=Pacific/Kiritimati LC_ALL=C faketime "+400 days"
+if ! cmp -s "$deb" "$work/again/$(basename "$deb")"; then
+  fail "the package differs when packed again under another umask, at another time, zone and locale:"
+  if command -v diffoscope >/dev/null; then
+    diffoscope --no-progress "$deb" "$work/again/$(basename "$deb")" | head -n 40
+  else
+    cmp "$deb" "$work/again/$(basename "$deb")"
+  fi
+fi
 
 # --- Lintian: no error, no warning, and every override still needed -----------------------------
 # The overrides are the package's own file, usr/share/lintian/overrides/vemla, each with its reason.

@@ -28,7 +28,7 @@ vemla_packages_test=(
   xvfb xdotool imagemagick                          # the window's end-to-end test
   x11-utils openbox                                 # the window's tests: xprop, a window manager
   file lintian desktop-file-utils man-db libglib2.0-bin  # the Debian package and its test
-  appstream                                         # its metainfo (appstreamcli)
+  appstream faketime                                # its metainfo; packed again at another time
   fonts-dejavu-core poppler-utils                   # the printed page; its tests (pdfinfo, ...)
 )
 vemla_packages_exports_test=(
