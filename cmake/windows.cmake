@@ -54,18 +54,21 @@ add_custom_command(
   COMMAND ${CMAKE_STRIP} -o ${stage}/vemla-headless.exe $<TARGET_FILE:vemla-headless>
   COMMAND ${CMAKE_STRIP} -o ${stage}/SDL2.dll $<TARGET_FILE:SDL2::SDL2>
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/COPYING.txt ${stage}/COPYING.txt
+  # The zip and the installer keep the files' modes and times: the release's own.
+  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/reproducible-tree.sh ${stage}
   DEPENDS vemla vemla-headless ${CMAKE_BINARY_DIR}/COPYING.txt
+    ${PROJECT_SOURCE_DIR}/packaging/reproducible-tree.sh
   COMMENT "Gathering the Windows programs in Vemla/"
   VERBATIM)
 
-find_program(VEMLA_ZIP zip REQUIRED)
+find_program(VEMLA_ZIP zip REQUIRED)  # for zip-tree.sh
 set(VEMLA_ZIP_FILE ${CMAKE_BINARY_DIR}/${VEMLA_PACKAGE_BASE}.zip)
 add_custom_command(
   OUTPUT ${VEMLA_ZIP_FILE}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${VEMLA_ZIP_FILE}
-  # -X: no Unix owners or times of day beyond the files' own; the folder Vemla/ inside.
-  COMMAND ${VEMLA_ZIP} -q -X -9 -r ${VEMLA_ZIP_FILE} Vemla
+  # The folder Vemla/ inside, in an order and with times that make the same bytes every time.
+  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/zip-tree.sh ${VEMLA_ZIP_FILE} Vemla
   DEPENDS ${stage}/vemla.exe ${stage}/vemla-headless.exe ${stage}/SDL2.dll ${stage}/COPYING.txt
+    ${PROJECT_SOURCE_DIR}/packaging/zip-tree.sh
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing ${VEMLA_PACKAGE_BASE}.zip"
   VERBATIM)

@@ -104,14 +104,18 @@ vemla_apt_get() {
 }
 
 need_packages() {
-  local who=$1 item missing=()
+  local who=$1 item wanted missing=() native
+  native=$(dpkg --print-architecture)
   shift
   for item in "$@"; do
     if [[ $item == *=* ]]; then
       command -v "${item%%=*}" >/dev/null || missing+=("${item#*=}")
     else
-      dpkg-query -W -f='${Status}' "$item" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$item")
+      # A name without an architecture wants this machine's (or an architecture-independent
+      # package), not another's installed beside it for a cross build.
+      [[ $item == *:* ]] && wanted="$item" || wanted="$item:$native"
+      dpkg-query -W -f='${Status} ${Architecture}\n' "${item%%:*}" 2>/dev/null |
+        grep -qE "^install ok installed (${wanted#*:}|all)\$" || missing+=("$item")
     fi
   done
   ((${#missing[@]})) || return 0
