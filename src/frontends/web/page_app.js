@@ -36,7 +36,8 @@ vemla.app = (() => {
   // installs its own cache beside the old one while this page runs; this page has all its files
   // by then, so the new worker may take over at once, and the next visit runs the new build.
   function keepOffline() {
-    if (!('serviceWorker' in navigator)) return;
+    // A page opened from the disk (the page in one file) is there offline already.
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     navigator.serviceWorker.register('sw.js').then((registration) => {
       const takeOver = (worker) => {
         if (worker && navigator.serviceWorker.controller) worker.postMessage('take-over');
