@@ -47,7 +47,8 @@ pack pkg 077 TZ=UTC LC_ALL=C.UTF-8
 debs=("$work"/pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || give_up "cpack made no single .deb: ${debs[*]}"
 deb=${debs[0]}
-pack again 022 TZ=Pacific/Kiritimati LC_ALL=C faketime "+400 days"
+# faketime shifts the clock alone, not the times that stat reports of files.
+pack again 022 TZ=Pacific/Kiritimati LC_ALL=C NO_FAKE_STAT=1 faketime "+400 days"
 if ! cmp -s "$deb" "$work/again/$(basename "$deb")"; then
   fail "the package differs when packed again under another umask, at another time, zone and locale:"
   if command -v diffoscope >/dev/null; then
