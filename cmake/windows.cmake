@@ -45,18 +45,19 @@ file(READ ${PROJECT_SOURCE_DIR}/COPYING licence)
 string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${CMAKE_BINARY_DIR}/COPYING.txt "${licence}")
 set(stage ${CMAKE_BINARY_DIR}/Vemla)
+set(strip ${PROJECT_SOURCE_DIR}/packaging/windows/strip-pe.sh)
 set(VEMLA_PACKAGE_BASE vemla-${PROJECT_VERSION}-windows-x64)
 add_custom_command(
   OUTPUT ${stage}/vemla.exe ${stage}/vemla-headless.exe ${stage}/SDL2.dll ${stage}/COPYING.txt
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_STRIP} -o ${stage}/vemla.exe $<TARGET_FILE:vemla>
-  COMMAND ${CMAKE_STRIP} -o ${stage}/vemla-headless.exe $<TARGET_FILE:vemla-headless>
-  COMMAND ${CMAKE_STRIP} -o ${stage}/SDL2.dll $<TARGET_FILE:SDL2::SDL2>
+  COMMAND bash ${strip} ${CMAKE_STRIP} $<TARGET_FILE:vemla> ${stage}/vemla.exe
+  COMMAND bash ${strip} ${CMAKE_STRIP} $<TARGET_FILE:vemla-headless> ${stage}/vemla-headless.exe
+  COMMAND bash ${strip} ${CMAKE_STRIP} $<TARGET_FILE:SDL2::SDL2> ${stage}/SDL2.dll
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/COPYING.txt ${stage}/COPYING.txt
   # The zip and the installer keep the files' modes and times: the release's own.
   COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/reproducible-tree.sh ${stage}
-  DEPENDS vemla vemla-headless ${CMAKE_BINARY_DIR}/COPYING.txt
+  DEPENDS vemla vemla-headless ${CMAKE_BINARY_DIR}/COPYING.txt ${strip}
     ${PROJECT_SOURCE_DIR}/packaging/reproducible-tree.sh
   COMMENT "Gathering the Windows programs in Vemla/"
   VERBATIM)
