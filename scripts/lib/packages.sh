@@ -55,6 +55,15 @@ vemla_packages_windows_test=(
   xvfb xdotool imagemagick   # their window under a virtual X server
   unzip                      # the zip, unpacked as a user would
 )
+vemla_packages_release=(
+  git                                     # the source tarball (git archive), the second clone
+  crossbuild-essential-arm64 pkgconf:arm64  # Debian's arm64 cross compiler; its pkg-config
+  libsdl2-dev:arm64 libpng-dev:arm64 libx11-dev:arm64 libcairo2-dev:arm64  # the arm64 libraries
+  qemu-user-static                        # the arm64 programs run here
+  xvfb xdotool imagemagick                # the arm64 window under a virtual X server
+  lintian appstream desktop-file-utils    # the packages' checks
+  diffoscope-minimal                      # --check: what differs, where
+)
 vemla_packages_bench=(
   libbenchmark-dev valgrind time  # Google Benchmark; instruction counts and peak memory
   xvfb xdotool imagemagick        # the window's idle CPU under a virtual X server
