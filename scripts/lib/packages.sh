@@ -62,6 +62,7 @@ vemla_packages_release=(
   qemu-user-static                        # the arm64 programs run here
   xvfb xdotool imagemagick                # the arm64 window under a virtual X server
   lintian appstream desktop-file-utils    # the packages' checks
+  chromium firefox-esr nodejs npm=npm     # vemla.html from the disk in both browsers
   diffoscope-minimal                      # --check: what differs, where
 )
 vemla_packages_bench=(

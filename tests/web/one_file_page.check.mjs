@@ -1,7 +1,8 @@
 // The page in one file (vemla.html), opened straight from the disk (file://) in headless
-// Chromium: it plays a game frame for frame as vemla-headless does, saves it, and after a reload
-// offers it back and continues it; where this browser keeps nothing for a page from the disk, the
-// page says so. It asks for nothing but its own file, and registers no service worker.
+// Chromium and in Firefox ESR: it plays a game frame for frame as vemla-headless does, saves it,
+// and after a reload offers it back and continues it; where the browser keeps nothing for a page
+// from the disk, the page says so. In Chromium, it asks for nothing but its own file, registers
+// no service worker and throws nothing.
 // scripts/release runs it on dist/vemla.html (it is no part of the test command, which does not
 // build that file): VEMLA_ONE_FILE_PAGE=dist/vemla.html VEMLA_HEADLESS=... node --test THIS
 import assert from 'node:assert/strict';
@@ -11,9 +12,9 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {after, before, test} from 'node:test';
 
+import {launchFirefox} from './firefox.mjs';
 import {
-  assertSameFrame, headlessFrame, headlessRun, launchBrowser, pageFrame, press, saveName, settled,
-  storedBytes,
+  assertSameFrame, headlessFrame, headlessRun, launchBrowser, pageFrame, saveName, settled,
 } from './support.mjs';
 
 const pageFile = process.env.VEMLA_ONE_FILE_PAGE;
@@ -31,65 +32,77 @@ after(async () => {
   if (work) await fs.rm(work, {recursive: true, force: true});
 });
 
-// A page from the disk in a context of its own, every request it makes noted.
-async function openFromDisk(context) {
+const address = () => pathToFileURL(path.resolve(pageFile)).href;
+
+const played = ['x', 'S', 'ArrowRight', 'E', 'ArrowRight', 'A', 'ArrowRight', 'T'];
+const saved = [...played, 'Escape', 'y'];
+
+// A whole game in one browser, through a driver: evaluate(fn, arg) in the page, press(keys) and
+// reload(), each coming back once the game waits for a key again.
+async function playSaveContinue(driver, what) {
+  const folder = path.join(work, what);
+  await assertSameFrame(await pageFrame(driver), await headlessFrame([], path.join(folder, 'title')),
+                        `${what}: the title screen from the disk`);
+  await driver.press(played);
+  await assertSameFrame(await pageFrame(driver), await headlessFrame(played, path.join(folder, 'play')),
+                        `${what}: SEAT typed`);
+  await driver.press(saved.slice(played.length));
+  const run = await headlessRun(saved, path.join(folder, 'saved'));
+  await assertSameFrame(await pageFrame(driver), run.picture, `${what}: the farewell after the save`);
+
+  // Measured, not assumed: does this browser keep storage for a page from the disk?
+  const stored = await driver.evaluate((name) => {
+    try {
+      return {text: localStorage.getItem(name)};
+    } catch (error) {
+      return {refused: error.name};
+    }
+  }, saveName);
+  const note = await driver.evaluate(() => document.getElementById('note').textContent);
+  if (stored.refused) {
+    assert.match(note, /not saved in this browser|keeps no saved game/,
+                 `${what} keeps nothing for the page (${stored.refused}), and the page does not say so`);
+    return 'refused';
+  }
+  assert.deepEqual(Buffer.from(stored.text ?? '', 'base64'),
+                   await fs.readFile(path.join(folder, 'saved', saveName)),
+                   `${what}: the stored game differs from the progress file vemla-headless saved`);
+  assert.equal(note, '', `${what}: the page tells of a trouble where the save was stored`);
+  await driver.reload();
+  await driver.press(['x', 'c']);
+  const continued = path.join(folder, 'continued');
+  await fs.mkdir(continued, {recursive: true});
+  await fs.copyFile(path.join(folder, 'saved', saveName), path.join(continued, saveName));
+  await assertSameFrame(await pageFrame(driver), await headlessFrame(['x', 'c'], continued),
+                        `${what}: the saved game continued after a reload`);
+  return 'stored';
+}
+
+test('vemla.html from the disk in Chromium plays, saves, and continues after a reload',
+     async () => {
+  const context = await browser.newContext({viewport: {width: 1400, height: 1100}});
   const page = await context.newPage();
   const requests = [];
   const errors = [];
   page.on('request', (request) => requests.push(request.url()));
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(pathToFileURL(path.resolve(pageFile)).href);
+  await page.goto(address());
   await settled(page);
-  return {page, requests, errors};
-}
+  const driver = {
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    async press(keys) {
+      for (const key of keys) await page.keyboard.press(key);
+      await settled(page);
+    },
+    async reload() {
+      await page.reload();
+      await settled(page);
+    },
+  };
+  console.log(`Chromium, vemla.html from the disk: the saved game ${
+    await playSaveContinue(driver, 'chromium')}`);
 
-const played = ['x', 'S', 'ArrowRight', 'E', 'ArrowRight', 'A', 'ArrowRight', 'T'];
-const saved = [...played, 'Escape', 'y'];
-
-test('vemla.html from the disk plays, saves, and continues the saved game after a reload',
-     async () => {
-  const context = await browser.newContext({viewport: {width: 1400, height: 1100}});
-  const {page, requests, errors} = await openFromDisk(context);
-  const own = pathToFileURL(path.resolve(pageFile)).href;
-
-  await assertSameFrame(await pageFrame(page), await headlessFrame([], path.join(work, 'title')),
-                        'the title screen from the disk');
-  await press(page, played);
-  await assertSameFrame(await pageFrame(page), await headlessFrame(played, path.join(work, 'play')),
-                        'SEAT typed');
-  await press(page, saved.slice(played.length));
-  const run = await headlessRun(saved, path.join(work, 'saved'));
-  await assertSameFrame(await pageFrame(page), run.picture, 'the farewell after the save');
-
-  // Measured, not assumed: does this browser keep storage for a page from the disk?
-  const stores = await page.evaluate(() => {
-    try {
-      localStorage.setItem('vemla-probe', '1');
-      localStorage.removeItem('vemla-probe');
-      return true;
-    } catch {
-      return false;
-    }
-  });
-  const note = () => page.evaluate(() => document.getElementById('note').textContent);
-  if (stores) {
-    assert.deepEqual(await storedBytes(page), await fs.readFile(path.join(work, 'saved', saveName)),
-                     'the stored game differs from the progress file vemla-headless saved');
-    assert.equal(await note(), '', 'the page tells of a trouble where the save was stored');
-    await page.reload();
-    await settled(page);
-    await press(page, ['x', 'c']);
-    const continued = path.join(work, 'continued');
-    await fs.mkdir(continued, {recursive: true});
-    await fs.copyFile(path.join(work, 'saved', saveName), path.join(continued, saveName));
-    await assertSameFrame(await pageFrame(page), await headlessFrame(['x', 'c'], continued),
-                          'the saved game continued after a reload');
-  } else {
-    assert.match(await note(), /not saved in this browser|keeps no saved game/,
-                 'the browser keeps nothing for the page, and the page does not say so');
-  }
-
-  assert.deepEqual(requests.filter((url) => url !== own), [],
+  assert.deepEqual(requests.filter((url) => url !== address()), [],
                    'the page asked for more than its own file');
   // Chromium allows no service worker for a page from the disk at all (it refuses to list them).
   const workers = await page.evaluate(async () => {
@@ -102,4 +115,30 @@ test('vemla.html from the disk plays, saves, and continues the saved game after 
   assert.ok(workers === 0 || workers === 'SecurityError', `service workers: ${workers}`);
   assert.deepEqual(errors, [], 'the page threw');
   await context.close();
+});
+
+test('vemla.html from the disk in Firefox plays, saves, and continues after a reload',
+     async () => {
+  const firefox = await launchFirefox();
+  try {
+    const idle = () => firefox.until(() => firefox.evaluate(() => !!window.Module?.vemlaPage?.idle()),
+                                     'the game to wait for a key');
+    await firefox.goto(address());
+    await idle();
+    const driver = {
+      evaluate: firefox.evaluate,
+      async press(keys) {
+        await firefox.press(keys);
+        await idle();
+      },
+      async reload() {
+        await firefox.reload();
+        await idle();
+      },
+    };
+    console.log(`Firefox, vemla.html from the disk: the saved game ${
+      await playSaveContinue(driver, 'firefox')}`);
+  } finally {
+    await firefox.close();
+  }
 });
