@@ -68,6 +68,20 @@ desktop=$(unix_folder USERPROFILE)/Desktop
 rm -f "$desktop" && mkdir -p "$desktop" || fail "cannot give the prefix a desktop folder of its own"
 desktop_link=$desktop/Vemla.lnk
 
+# Types SEAT into the game's window $1, quits and saves, and waits for the save to land in
+# %APPDATA%\vemla.
+save_in_window() {
+  timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus the window"
+  sleep 1
+  timeout 10 xdotool type --delay 80 "xSEAT" || fail "xdotool type"
+  timeout 10 xdotool key --delay 80 Escape || fail "xdotool key"
+  timeout 10 xdotool type --delay 80 "y" || fail "xdotool type"
+  for _ in $(seq 100); do
+    [ -f "$appdata/vemla/vemla8.sav" ] && break
+    sleep 0.1
+  done
+}
+
 timeout 120 wine "$installer" /S >"$work/install.out" 2>&1 || fail "the installer exited $?: $(cat "$work/install.out")"
 wineserver -w
 for f in vemla.exe vemla-headless.exe SDL2.dll COPYING.txt uninstall.exe; do
@@ -86,15 +100,7 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' 
 vemla_pid=$!
 window_id=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
 [ -n "$window_id" ] || fail "the Start-menu entry opened no window within 30 s: $(cat "$work/vemla.out")"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
-sleep 1
-timeout 10 xdotool type --delay 80 "xSEAT" || fail "xdotool type"
-timeout 10 xdotool key --delay 80 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 80 "y" || fail "xdotool type"
-for _ in $(seq 100); do
-  [ -f "$appdata/vemla/vemla8.sav" ] && break
-  sleep 0.1
-done
+save_in_window "$window_id"
 [ -f "$appdata/vemla/vemla8.sav" ] || fail "no vemla8.sav in %APPDATA%\\vemla after a save from the Start menu"
 (mkdir -p "$work/headless" && cd "$work/headless" &&
   wine "$programs/vemla-headless.exe" --keys 'xSEAT{Esc}y' >/dev/null 2>&1) ||
@@ -137,15 +143,7 @@ done
 [ -n "$window_id" ] || fail "going through the installer's pages with Enter started no game within 60 s"
 [ -f "$programs/vemla.exe" ] || fail "going through the installer's pages installed no vemla.exe"
 [ -e "$desktop_link" ] && fail "the installer made a desktop shortcut that was not ticked"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
-sleep 1
-timeout 10 xdotool type --delay 80 "xSEAT" || fail "xdotool type"
-timeout 10 xdotool key --delay 80 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 80 "y" || fail "xdotool type"
-for _ in $(seq 100); do
-  [ -f "$appdata/vemla/vemla8.sav" ] && break
-  sleep 0.1
-done
+save_in_window "$window_id"
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the game that Start Vemla started did not save in %APPDATA%\\vemla"
 timeout 10 xdotool key space || fail "xdotool key"
