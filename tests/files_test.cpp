@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.hpp"
 #include "support/printers.hpp"
 #include "support/temp_folder.hpp"
 
@@ -374,7 +375,7 @@ TEST_F(FilesTest, ASaveKilledBeforeItsCloseLeavesTheOldFileAndTheNextSaveWorks) 
 
   // The next game claims the file first, which clears the unfinished file the killed one left.
   ArmedFiles files(dir_);
-  EXPECT_EQ(files.claim(kSave).lock, os::FileLock::State::held);
+  EXPECT_EQ(app::claim_progress_file(files).lock, os::FileLock::State::held);
   ASSERT_EQ(files.open_for_writing(kSave), kOk) << files.system_reason();
   EXPECT_EQ(files.write_integer(4), kOk);
   EXPECT_EQ(files.close(), kOk);
@@ -498,18 +499,22 @@ TEST_F(FilesTest, AHugeFileIsReadInSmallMemory) {
 
 // --- A file that is there but cannot be read ------------------------------------------------
 
-// Runs body as a user who may not read what root keeps to itself; as another user, as it is.
-int as_nobody(const std::function<int()>& body) {
+// Runs body as the user uid (when the test runs as root), without a runtime folder of the
+// session's.
+int as_user(uid_t uid, const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    constexpr uid_t kNobody = 65534;
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(98);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    if (::geteuid() == 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(98);
     ::_exit(body());
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
+
+// Runs body as a user who may not read what root keeps to itself; as another user, as it is.
+int as_nobody(const std::function<int()>& body) { return as_user(65534, body); }
 
 // A file that may hold a game and cannot be read is told apart from no file: the one must not be
 // saved over, the other may. A directory, a device or a pipe holds no game, and is no such file.
@@ -591,24 +596,73 @@ TEST_F(FilesTest, OneGameAtATimeClaimsAProgressFile) {
 }
 
 // Held, the claim clears the unfinished new files of killed saves of the same file, and nothing
-// else: not the player's own files beside it, not a folder, not another file's.
+// else: only a plain file of the player's under the save's own pattern, holding a progress file
+// or the start of one, in the game's folder itself.
 TEST_F(FilesTest, AClaimClearsWhatKilledSavesLeftAndNothingElse) {
-  const std::set<std::string> kept{kSave,
-                                   "vemla8.sav.backup",
-                                   "vemla8.sav~",
-                                   "vemla8.sav.Ab1.tmp",
-                                   "other.sav.Ab12Cd.tmp",
-                                   "vemla8.sav.old"};
-  for (const std::string& name : kept) put(name, "the player's");
-  fs::create_directory(dir_ / "vemla8.sav.Zz99zz.tmp");
-  put("vemla8.sav.Ab12Cd.tmp", "torn");  // a killed save's new file
-  put("vemla8.sav.tmp", "torn");         // the one earlier builds wrote
-  Files files(dir_);
-  ASSERT_EQ(files.claim(kSave).lock, LockState::held);
-  std::set<std::string> expected = kept;
-  expected.insert("vemla8.sav.Zz99zz.tmp");
-  EXPECT_EQ(listing(), expected);
-  EXPECT_EQ(get("vemla8.sav.backup"), "the player's");
+  const std::string game = progress_line() + "\r\n 17 \r\n";
+  struct Case {
+    const char* what;
+    std::string name;
+    std::function<void(const fs::path&)> make;
+    bool removed;
+  };
+  const auto file = [](std::string bytes) {
+    return [bytes](const fs::path& p) { std::ofstream(p, std::ios::binary) << bytes; };
+  };
+  const Case cases[] = {
+      {"a killed save's whole new file", "vemla8.sav.saving-Ab12Cd.tmp", file(game), true},
+      {"one killed in its first line", "vemla8.sav.saving-Xy34Zw.tmp", file(game.substr(0, 40)),
+       true},
+      {"one killed before its first byte", "vemla8.sav.saving-000000.tmp", file(""), true},
+      {"the player's notes under the pattern", "vemla8.sav.saving-Notes1.tmp", file("my notes\n"),
+       false},
+      {"more than a save writes", "vemla8.sav.saving-Big123.tmp", file(std::string(200, '\xFF')),
+       false},
+      {"a link to a game", "vemla8.sav.saving-Link12.tmp",
+       [&](const fs::path& p) { fs::create_symlink("kept.sav", p); }, false},
+      {"a folder", "vemla8.sav.saving-Zz99zz.tmp",
+       [](const fs::path& p) { fs::create_directory(p); }, false},
+      {"an earlier build's pattern", "vemla8.sav.Ab12Cd.tmp", file(game), false},
+      {"an earlier build's one name", "vemla8.sav.tmp", file(game), false},
+      {"a player's copy", "vemla8.sav.Copy01.tmp", file(game), false},
+      {"a player's backup", "vemla8.sav.backup.tmp", file(game), false},
+      {"an empty file of mktemp's", "vemla8.sav.k3J9qL.tmp", file(""), false},
+      {"another file's new file", "other.sav.saving-Ab12Cd.tmp", file(game), false},
+  };
+  put("kept.sav", game);
+  put(kSave, game);
+  for (const Case& c : cases) c.make(dir_ / c.name);
+  // Another user's file under the pattern is theirs, whatever it holds.
+  const std::string theirs = "vemla8.sav.saving-Their5.tmp";
+  put(theirs, game);
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    ASSERT_EQ(::chown((dir_ / theirs).c_str(), 65534, 65534), 0);
+  }
+
+  ArmedFiles files(dir_);
+  ASSERT_EQ(app::claim_progress_file(files).lock, os::FileLock::State::held);
+  for (const Case& c : cases) {
+    EXPECT_EQ(!fs::exists(fs::symlink_status(dir_ / c.name)), c.removed) << c.what;
+  }
+  EXPECT_EQ(get("kept.sav"), game);
+  EXPECT_EQ(get(kSave), game);
+  if (as_root) {
+    EXPECT_TRUE(fs::exists(dir_ / theirs)) << "another user's file";
+  }
+}
+
+// A game whose progress file is a link sweeps its own folder only, never the link's.
+TEST_F(FilesTest, AClaimSweepsNoFolderALinkLeadsTo) {
+  const std::string game = progress_line() + "\r\n 17 \r\n";
+  fs::create_directories(dir_ / "game");
+  fs::create_directories(dir_ / "synced");
+  put("synced/vemla8.sav", game);
+  put("synced/vemla8.sav.saving-Ab12Cd.tmp", game);
+  fs::create_symlink("../synced/vemla8.sav", dir_ / "game" / kSave);
+  ArmedFiles files(dir_ / "game");
+  ASSERT_EQ(app::claim_progress_file(files).lock, os::FileLock::State::held);
+  EXPECT_EQ(get("synced/vemla8.sav.saving-Ab12Cd.tmp"), game);
 }
 
 TEST_F(FilesTest, AKilledGamesClaimIsFreeAtOnce) {
@@ -647,23 +701,88 @@ TEST_F(FilesTest, AClaimGoesPastLinks) {
   EXPECT_EQ(in_target_folder.claim(kSave).lock, LockState::busy);
 }
 
-// A folder the player may write in but not list: no claim can be made there, and the game still
-// plays and saves.
-TEST_F(FilesTest, WhereNoClaimCanBeMadeTheGameStillSaves) {
-  if (::geteuid() != 0 && ::access(dir_.c_str(), W_OK) != 0) GTEST_SKIP();
+// --- Files of the game's own beside the progress file --------------------------------------------
+
+// A file of the game's own (a recovery file) is written whole in the game's folder, never through
+// a link and never under the claimed name, and removed only while it is the file written.
+TEST_F(FilesTest, AFileOfTheGamesOwnIsWrittenWholeAndRemovedByItsIdentity) {
+  put(kSave, "the saved game");
+  put("notes.txt", "the player's notes");
+  fs::create_symlink("notes.txt", dir_ / "own.sav");
+  Files files(dir_);
+  ASSERT_EQ(files.claim(kSave).lock, os::FileLock::State::held);
+  EXPECT_TRUE(files.write_own_file(kSave, "over the game").failure.has_value());
+  EXPECT_EQ(get(kSave), "the saved game");
+
+  const os::Folder::Written written = files.write_own_file("own.sav", "recovered");
+  ASSERT_FALSE(written.failure) << written.failure->reason;
+  EXPECT_FALSE(fs::is_symlink(dir_ / "own.sav")) << "the link was followed, not replaced";
+  EXPECT_EQ(get("own.sav"), "recovered");
+  EXPECT_EQ(get("notes.txt"), "the player's notes");
+  EXPECT_EQ(listing(), (std::set<std::string>{kSave, "notes.txt", "own.sav"}));
+  EXPECT_EQ(files.look_up("own.sav").file, written.identity);
+
+  // Another file under the name since is not the one written: it stays. (The one written is
+  // kept under another name, so that the new one cannot have its inode.)
+  fs::rename(dir_ / "own.sav", dir_ / "moved.sav");
+  put("own.sav", "another's");
+  EXPECT_TRUE(files.remove_own_file("own.sav", written.identity).has_value());
+  EXPECT_EQ(get("own.sav"), "another's");
+  const os::Folder::Written again = files.write_own_file("own.sav", "recovered again");
+  ASSERT_FALSE(again.failure);
+  EXPECT_FALSE(files.remove_own_file("own.sav", again.identity).has_value());
+  EXPECT_FALSE(fs::exists(dir_ / "own.sav"));
+  EXPECT_EQ(get("moved.sav"), "recovered");
+  EXPECT_TRUE(files.remove_own_file(kSave, *files.look_up(kSave).file).has_value());
+  EXPECT_EQ(get(kSave), "the saved game");
+}
+
+// A folder the player may write in but not list (mode 0333) is claimed all the same, with and
+// without a progress file in it: a second game there is turned away.
+TEST_F(FilesTest, AFolderThatCannotBeListedIsClaimedAllTheSame) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs another user for whom the folder is 0333";
   fs::permissions(dir_, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
                             fs::perms::group_exec | fs::perms::others_write |
                             fs::perms::others_exec);
-  const int found = as_nobody([&] {
+  for (const bool with_file : {false, true}) {
+    SCOPED_TRACE(with_file ? "with a progress file" : "without one");
+    if (with_file) {
+      put(kSave, "A\r\n 1 \r\n");
+      fs::permissions(dir_ / kSave, fs::perms::all);
+    }
+    const int found = as_user(65534, [&] {
+      Files first(dir_);
+      Files second(dir_);
+      const bool held = first.claim(kSave).lock == LockState::held;
+      const bool busy = second.claim(kSave).lock == LockState::busy;
+      return (held ? 1 : 0) | (busy ? 2 : 0);
+    });
+    EXPECT_EQ(found, 3) << "1: the first game's claim was held, 2: the second was turned away";
+  }
+  fs::permissions(dir_, fs::perms::all);
+}
+
+// Where no claim can be made (no file, and no private folder of the player's for the claim), the
+// claim says why and the game still saves.
+TEST_F(FilesTest, WhereNoClaimCanBeMadeTheGameStillSaves) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a user whose claims folder can be blocked";
+  // A user of this test's own, whose fallback folder for claims is taken by root's plain file.
+  constexpr uid_t kBlocked = 64123;
+  const fs::path blocker = "/tmp/vemla-" + std::to_string(kBlocked);
+  fs::remove_all(blocker);
+  std::ofstream(blocker) << "not a folder";
+  fs::permissions(dir_, fs::perms::all);
+  const int found = as_user(kBlocked, [&] {
     Files files(dir_);
     const Files::Claim claim = files.claim(kSave);
     files.arm_error_trap();
     const bool saved = files.open_for_writing(kSave) == kOk && files.write_integer(5) == kOk &&
                        files.close() == kOk;
     return (claim.lock == LockState::unavailable ? 1 : 0) |
-           (claim.lock_reason == "Permission denied" ? 2 : 0) | (saved ? 4 : 0);
+           (claim.lock_reason.find(blocker.string()) != std::string::npos ? 2 : 0) |
+           (saved ? 4 : 0);
   });
-  fs::permissions(dir_, fs::perms::all);
+  fs::remove(blocker);
   EXPECT_EQ(found, 7) << "1: no claim could be made, 2: it says why, 4: the save worked";
   EXPECT_EQ(get(kSave), " 5 \r\n");
 }

@@ -292,6 +292,50 @@ TEST_F(GameFlow, AFileThatCannotBeReadIsKeptAndTheGameIsSavedBesideIt) {
   EXPECT_TRUE(saved.host.result()->saved_beside.has_value()) << "the front end was not told";
 }
 
+// A game offered in place of the saved one (the letters a session's end kept) is what the
+// Continue prompt shows; the saved file stays until the player's Y, and one the game cannot read
+// is still never saved over.
+TEST_F(GameFlow, AnOfferedGameIsTheOneTheContinuePromptOffers) {
+  const std::string saved = "A" + std::string(124, '\xFF') + "\r\n 1 \r\n";
+  const std::string blanks(4, '\xFF');
+  const std::string offered_file = blanks + "Q" + std::string(120, '\xFF') + "\r\n 5 \r\n";
+  save::Progress offered;
+  offered.letters[4] = 'Q';
+  offered.cursor_cell = 5;
+  offered.letters_found = true;
+  const testing::TempFolder same;
+  same.put(kSaveName, offered_file);
+
+  put_file(saved);
+  GameRun prompt(dir);
+  prompt.game.offer_instead(offered);
+  prompt.type("x").play();
+  EXPECT_EQ(prompt.game.waiting_for(), WaitingFor::continue_prompt);
+  EXPECT_EQ(prompt.letters(), with_letters({{5, 'Q'}}));
+  GameRun as_if_saved(same.path());
+  as_if_saved.type("x").play();
+  EXPECT_EQ(prompt.pc.display.frame(), as_if_saved.pc.display.frame());
+
+  GameRun left(dir);
+  left.game.offer_instead(offered);
+  left.type("xcZ\x1bn").play();
+  EXPECT_EQ(file_bytes(), saved);
+
+  GameRun kept(dir);
+  kept.game.offer_instead(offered);
+  kept.type("xcZ\x1by").play();
+  EXPECT_EQ(file_bytes(), blanks + "Z" + std::string(120, '\xFF') + "\r\n 5 \r\n");
+
+  fs::remove(dir / kSaveName);
+  fs::create_symlink("/proc/self/mem", dir / kSaveName);
+  GameRun beside(dir);
+  beside.game.offer_instead(offered);
+  beside.type("xc\x1by").play();
+  ASSERT_TRUE(beside.result.saved_beside.has_value()) << "saved over the unreadable file";
+  EXPECT_EQ(folder.get(beside.result.saved_beside->file_name), offered_file);
+  EXPECT_EQ(fs::read_symlink(dir / kSaveName), "/proc/self/mem");
+}
+
 TEST_F(GameFlow, TheSolutionPanelLeavesTheScreenAsItWas) {
   GameRun before(dir);
   before.type("xAB").arrow(platform::scan::kDown).play();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -308,7 +309,7 @@ TEST_F(HeadlessCli, QuittingWithYesSavesInTheCurrentDirectory) {
 TEST_F(HeadlessCli, AFileSizeLimitFailsTheSaveInsteadOfKillingTheRun) {
   // Nothing can be written, not even the tool's own messages: only the status tells.
   const Outcome o = run({"--keys", "xab{Esc}y "}, "ulimit -f 0;");
-  EXPECT_EQ(o.status, 0) << "killed or failed under a file-size limit of 0";
+  EXPECT_EQ(o.status, 1) << "killed, or the failed save not told, under a file-size limit of 0";
   EXPECT_FALSE(fs::exists(dir_ / kSaveName));
   for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
     const std::string name = e.path().filename().string();
@@ -648,7 +649,7 @@ TEST_F(HeadlessCli, ASaveOverWhatIsNoFileSaysWhatItIs) {
     fs::remove_all(name);
     c.make();
     const Outcome o = run({"--keys", "xA{Esc}y "});
-    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.status, 1) << o.err;
     EXPECT_EQ(o.err, "vemla-headless: the game was not saved to vemla8.sav: " +
                          std::string(c.reason) + "\n");
     EXPECT_EQ(names_in(dir_), std::vector<std::string>{kSaveName});
@@ -695,6 +696,189 @@ TEST_F(HeadlessCli, AnOutputThatCannotBeWrittenGivesTheSystemsReason) {
     EXPECT_EQ(o.status, 1) << arguments[0] << ": " << o.err;
     EXPECT_NE(o.err.find(": No space left on device"), std::string::npos)
         << arguments[0] << ": " << o.err;
+  }
+}
+
+// --- What the issue of saves no one can turn against the player found -------------------------
+
+std::string saved_game(char letter) { return saved_file(letter); }
+
+// No output of the game's is written over the progress file, by any spelling, link or hard link,
+// or where it would be: the run says so and exits 1, and the file stays.
+TEST_F(HeadlessCli, NoOutputIsWrittenOverTheProgressFile) {
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << saved_game('O');
+  fs::create_symlink(kSaveName, dir_ / "link.json");
+  fs::create_hard_link(dir_ / kSaveName, dir_ / "hard.png");
+  fs::create_directory(dir_ / "film");
+  fs::create_symlink("../vemla8.sav", dir_ / "film" / "0000.pgm");
+  const std::vector<std::vector<std::string>> cases{
+      {"--state", kSaveName},
+      {"--state", "./vemla8.sav"},
+      {"--frame", "../" + dir_.filename().string() + "/vemla8.sav"},
+      {"--state", "link.json"},
+      {"--png", "hard.png"},
+      {"--frames", "film"},
+      {"--icon", "link.json"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+    std::vector<std::string> with_keys = arguments;
+    if (arguments[0] != "--icon") with_keys.insert(with_keys.end(), {"--keys", "x"});
+    const Outcome o = run(with_keys);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("it is the progress file"), std::string::npos) << o.err;
+    EXPECT_EQ(read_file(dir_ / kSaveName), saved_game('O'));
+  }
+  // Nor where it would be, when there is none yet, and after the game has saved one there.
+  fs::create_directory(dir_ / "fresh");
+  for (const std::string keys : {"x", "xA{Esc}y"}) {
+    const Outcome o = run({"--save-dir", "fresh", "--keys", keys, "--state", "fresh/vemla8.sav"});
+    EXPECT_EQ(o.status, 1) << keys << ": " << o.err;
+    EXPECT_NE(o.err.find("it is the progress file"), std::string::npos) << keys << ": " << o.err;
+  }
+  EXPECT_EQ(read_file(dir_ / "fresh" / kSaveName), saved_game('A'));
+  // A pipe is still an output of its own.
+  const Outcome piped = run({"--keys", "x", "--state", "/dev/stdout"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(piped.out.find("\"waiting_for\": \"continue_prompt\""), std::string::npos) << piped.out;
+}
+
+// The start-up sweep takes only what a killed save of the game's left: none of the player's own
+// files beside the progress file, nor any in the folder a linked progress file leads into.
+TEST_F(HeadlessCli, TheSweepLeavesThePlayersOwnFiles) {
+  const std::string game = saved_game('O');
+  fs::create_directory(dir_ / "synced");
+  std::ofstream(dir_ / "synced" / kSaveName, std::ios::binary) << game;
+  fs::create_directory(dir_ / "game");
+  fs::create_symlink("../synced/vemla8.sav", dir_ / "game" / kSaveName);
+  const std::vector<fs::path> players = {
+      dir_ / "vemla8.sav.backup.tmp",
+      dir_ / "vemla8.sav.Copy01.tmp",
+      dir_ / "synced" / "vemla8.sav.Ab12Cd.tmp",
+      dir_ / "game" / "vemla8.sav.backup.tmp",
+  };
+  for (const fs::path& p : players) std::ofstream(p, std::ios::binary) << game;
+  ASSERT_EQ(std::system(("cd " + shell_quoted(dir_.string()) +
+                         " && mktemp --suffix=.tmp vemla8.sav.XXXXXX >mktemp.txt")
+                            .c_str()),
+            0);
+  const fs::path made = dir_ / read_file(dir_ / "mktemp.txt").substr(0, 21);
+  ASSERT_TRUE(fs::exists(made)) << made;
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << game;
+  ASSERT_EQ(run({"--keys", "x"}).status, 0);
+  ASSERT_EQ(run({"--save-dir", "game", "--keys", "x"}).status, 0);
+  for (const fs::path& p : players) EXPECT_EQ(read_file(p), game) << p;
+  EXPECT_TRUE(fs::exists(made)) << made << ", made by mktemp";
+}
+
+// Beside a progress file that cannot be read, each game goes under a name of its own: never over
+// an earlier spare, however many there are, and never through a link under such a name.
+TEST_F(HeadlessCli, ASpareNeverGoesOverAnEarlierOne) {
+  if (as_other_user().empty()) GTEST_SKIP() << "needs a file its user cannot read";
+  fs::permissions(dir_, fs::perms::all);
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << saved_game('O');
+  fs::permissions(dir_ / kSaveName, fs::perms::owner_write);
+  fs::create_directory(dir_ / "notes");
+  std::ofstream(dir_ / "notes" / "notes.txt") << "the player's notes";
+  // Every spare name of the next minute taken, up to -120, one of them by a link to the notes.
+  const std::time_t start = std::time(nullptr);
+  for (std::time_t t = start; t < start + 60; ++t) {
+    const std::tm when = *std::localtime(&t);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "vemla8-%Y%m%d-%H%M%S", &when);
+    for (int n = 1; n <= 120; ++n) {
+      const std::string name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".sav";
+      if (n == 100) {
+        fs::create_symlink("notes/notes.txt", dir_ / name);
+      } else {
+        std::ofstream(dir_ / name, std::ios::binary) << "earlier " << n;
+      }
+    }
+  }
+  const Outcome o = run({"--keys", "xA{Esc}y"}, as_other_user());
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(dir_ / "notes" / "notes.txt"), "the player's notes");
+  int games = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_)) {
+    const std::string name = e.path().filename().string();
+    if (!name.starts_with("vemla8-") || fs::is_symlink(e.path())) continue;
+    const std::string bytes = read_file(e.path());
+    if (bytes == saved_game('A')) {
+      ++games;
+      EXPECT_TRUE(name.ends_with("-121.sav")) << name;
+      EXPECT_NE(o.err.find("saved to " + name), std::string::npos) << o.err;
+    } else {
+      EXPECT_TRUE(bytes.starts_with("earlier ")) << name << " was written over";
+    }
+  }
+  EXPECT_EQ(games, 1) << o.err;
+}
+
+// Two folders whose progress files are hard links of one file are one claim; and a save of a
+// file with more names than one keeps them all.
+TEST_F(HeadlessCli, HardLinksOfOneProgressFileAreOneGame) {
+  fs::create_directory(dir_ / "a");
+  fs::create_directory(dir_ / "b");
+  std::ofstream(dir_ / "a" / kSaveName, std::ios::binary) << saved_game('O');
+  fs::create_hard_link(dir_ / "a" / kSaveName, dir_ / "b" / kSaveName);
+  {
+    vemla::platform::os::FileLock first_game;
+    ASSERT_EQ(first_game.acquire(dir_ / "a" / kSaveName),
+              vemla::platform::os::FileLock::State::held);
+    const Outcome o = run({"--save-dir", "b", "--keys", "xCB{Esc}y"});
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("another game is playing"), std::string::npos) << o.err;
+  }
+  const Outcome o = run({"--save-dir", "b", "--keys", "xCB{Esc}y"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(read_file(dir_ / "a" / kSaveName), saved_game('B'));
+  EXPECT_EQ(read_file(dir_ / "b" / kSaveName), saved_game('B'));
+  EXPECT_EQ(fs::hard_link_count(dir_ / "a" / kSaveName), 2U);
+  EXPECT_EQ(names_in(dir_ / "b"), std::vector<std::string>{kSaveName});
+}
+
+// A game that was not saved ends the run with status 1 and the reason, wherever the script
+// stopped after the save: at the "Not Saved!" box, or later.
+TEST_F(HeadlessCli, AGameNotSavedExitsOneWithTheReason) {
+  if (as_other_user().empty()) GTEST_SKIP() << "needs a folder its user cannot write";
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(dir_ / "notes");
+  for (const std::string keys : {"xS{Esc}y", "xS{Esc}y ", "xS{Esc}y  x"}) {
+    SCOPED_TRACE(keys);
+    const Outcome o = run({"--keys", keys}, as_other_user());
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("the game was not saved to vemla8.sav: cannot create"), std::string::npos)
+        << o.err;
+  }
+  // The same for a game that goes beside a file that cannot be read.
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << saved_game('O');
+  fs::permissions(dir_ / kSaveName, fs::perms::owner_write);
+  const Outcome o = run({"--keys", "xS{Esc}y"}, as_other_user());
+  EXPECT_EQ(o.status, 1) << o.err;
+  EXPECT_NE(o.err.find("the game was not saved to vemla8-"), std::string::npos) << o.err;
+}
+
+// Damaged files that the restore must take as no file, or as a file without a cursor cell.
+TEST_F(HeadlessCli, ALinkIntoAFilesFolderIsNoSavedGameAndACutCursorLineIsCellOne) {
+  std::ofstream(dir_ / "notes.txt") << "the player's notes";
+  fs::create_symlink("notes.txt/vemla8.sav", dir_ / kSaveName);
+  const Outcome none = run({"--keys", "x", "--state", "s.json"});
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.err, "")
+      << "a link into a plain file's \"folder\" is no file, not an unreadable one";
+  EXPECT_EQ(json_field(read_file(dir_ / "s.json"), "waiting_for"), "\"play\"");
+  fs::remove(dir_ / kSaveName);
+  // The 512 bytes a read takes end inside the cursor cell 104: its "10" is no number.
+  for (const std::string& line_end : {std::string("\r\n"), std::string("\n")}) {
+    SCOPED_TRACE(line_end == "\n" ? "bare LF" : "CR LF");
+    const std::string first = "A" + std::string(124, '\xFF') + line_end;
+    const std::size_t blanks = 510 - (line_end == "\n" ? first.size() : 0);
+    std::ofstream(dir_ / kSaveName, std::ios::binary)
+        << first << std::string(blanks, ' ') << "104 \r\n";
+    const Outcome o = run({"--keys", "xC", "--state", "s.json"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(json_field(read_file(dir_ / "s.json"), "current_cell"), "1");
   }
 }
 

@@ -66,6 +66,9 @@ TEST_F(ProgressFile, LengthFollowsTheCursorCellsDigits) {
     EXPECT_EQ(bytes.size(), c.size);
     EXPECT_EQ(bytes.substr(0, 127), empty_line() + "\r\n");
     EXPECT_EQ(bytes.substr(127), c.tail);
+    board.set_letter(c.cell, 'Q');
+    ASSERT_EQ(write_progress(files(), kSaveName, board), platform::ErrorCode::none);
+    EXPECT_EQ(progress_bytes(board), file_bytes()) << "the bytes of a file written whole at once";
   }
 }
 
@@ -179,7 +182,7 @@ TEST_F(ProgressFile, AFileThatCannotBeReadIsNoGameButIsSaidToBeThere) {
   EXPECT_EQ(read_progress(files(), kSaveName)->unreadable, "");
 }
 
-TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndIsNeverOneTaken) {
+TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndItsTurn) {
   std::tm when{};
   when.tm_year = 2025 - 1900;
   when.tm_mon = 5;  // June
@@ -187,12 +190,59 @@ TEST_F(ProgressFile, ASpareNameCarriesTheTimeAndIsNeverOneTaken) {
   when.tm_hour = 4;
   when.tm_min = 2;
   when.tm_sec = 3;
-  EXPECT_EQ(spare_name(files(), kSaveName, when), "vemla8-20250601-040203.sav");
-  EXPECT_EQ(spare_name(files(), "noext", when), "noext-20250601-040203");
-  // Anything under the name, a broken link too, takes it.
-  std::ofstream(dir / "vemla8-20250601-040203.sav") << "another game";
-  fs::create_symlink("nowhere", dir / "vemla8-20250601-040203-2.sav");
-  EXPECT_EQ(spare_name(files(), kSaveName, when), "vemla8-20250601-040203-3.sav");
+  EXPECT_EQ(spare_name(kSaveName, when, 1), "vemla8-20250601-040203.sav");
+  EXPECT_EQ(spare_name(kSaveName, when, 3), "vemla8-20250601-040203-3.sav");
+  EXPECT_EQ(spare_name("noext", when, 1), "noext-20250601-040203");
+  struct Case {
+    const char* name;
+    bool spare;
+  };
+  for (const Case& c :
+       {Case{"vemla8-20250601-040203.sav", true}, Case{"vemla8-20250601-040203-12.sav", true},
+        Case{"vemla8.sav", false}, Case{"vemla8-2025061-040203.sav", false},
+        Case{"vemla8-20250601-040203-.sav", false}, Case{"vemla8-20250601-040203-x.sav", false},
+        Case{"vemla8-20250601-040203.sav.tmp", false}, Case{"other-20250601-040203.sav", false}}) {
+    EXPECT_EQ(is_spare_name(c.name, kSaveName), c.spare) << c.name;
+  }
+}
+
+TEST_F(ProgressFile, TheNewestSpareIsTheLatestByTimeThenByTurn) {
+  struct Case {
+    std::vector<std::string> names;
+    std::optional<std::string> newest;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"vemla8.sav", "notes.txt", "vemla8.sav.saving-Ab12Cd.tmp"}, std::nullopt},
+      {{"vemla8-20250601-040203.sav", "vemla8-20250601-040204.sav", "vemla8-20240601-235959.sav"},
+       "vemla8-20250601-040204.sav"},
+      {{"vemla8-20250601-040203-9.sav", "vemla8-20250601-040203-10.sav",
+        "vemla8-20250601-040203.sav"},
+       "vemla8-20250601-040203-10.sav"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(newest_spare(c.names, kSaveName), c.newest) << ::testing::PrintToString(c.names);
+  }
+}
+
+// What a save killed before it ended leaves: any start of a progress file, and nothing else.
+TEST_F(ProgressFile, TheStartOfAProgressFileIsToldFromOtherBytes) {
+  const std::string whole = std::string(124, '\xFF') + "Z\r\n 104 \r\n";
+  for (std::size_t size = 0; size <= whole.size(); ++size) {
+    EXPECT_TRUE(is_progress_file_start(whole.substr(0, size))) << size << " bytes";
+  }
+  const std::string others[] = {
+      whole + "x",
+      std::string(124, '\xFF') + "z",               // a lower-case letter
+      std::string(125, '\xFF') + "\n 1 \r\n",       // a bare LF
+      std::string(125, '\xFF') + "\r\n  1 \r\n",    // two spaces
+      std::string(125, '\xFF') + "\r\n 1000 \r\n",  // four digits
+      std::string(125, '\xFF') + "\r\n 1 \r\nX",    // past the end
+      "#!/bin/sh\n",                                // a player's own file
+  };
+  for (const std::string& bytes : others) {
+    EXPECT_FALSE(is_progress_file_start(bytes)) << ::testing::PrintToString(bytes);
+  }
 }
 
 // A file handed to the web page must be a saved game: what the game writes passes, and each way

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,20 +91,20 @@ platform::ErrorCode save(const fs::path& dir, const puzzle::Board& board) {
 // saves left beside it.
 platform::ErrorCode claimed_save(const fs::path& dir, const puzzle::Board& board) {
   platform::Files files(dir);
-  if (files.claim(testing::kSaveName).lock != platform::os::FileLock::State::held) {
+  if (app::claim_progress_file(files).lock != platform::os::FileLock::State::held) {
     return platform::ErrorCode::illegal_function_call;
   }
   files.arm_error_trap();
   return save::write_progress(files, testing::kSaveName, board);
 }
 
-// The unfinished new file of a save: the file's name, a dot, six letters or digits and ".tmp".
+// The unfinished new file of a save: the file's name, ".saving-", six letters or digits, ".tmp".
 bool is_temp_name(const std::string& name) {
-  const std::string prefix = "vemla8.sav.";
+  const std::string prefix = "vemla8.sav.saving-";
   return name.size() == prefix.size() + 6 + 4 && name.starts_with(prefix) &&
-         name.ends_with(".tmp") && std::all_of(name.begin() + 11, name.end() - 4, [](char c) {
-           return std::isalnum(c) != 0;
-         });
+         name.ends_with(".tmp") &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end() - 4,
+                     [](char c) { return std::isalnum(c) != 0; });
 }
 
 class SaveFaults : public ::testing::Test {
@@ -287,7 +288,7 @@ TEST_F(SaveFaults, KilledAfterAnyNumberOfBytesTheOldFileStaysWhole) {
     EXPECT_EQ(progress->cursor_cell, written < new_file.size() ? 17 : 125);
     // The next game's claim clears the unfinished new file, and leaves the progress file.
     platform::Files next(dir_);
-    EXPECT_EQ(next.claim(testing::kSaveName).lock, platform::os::FileLock::State::held);
+    EXPECT_EQ(app::claim_progress_file(next).lock, platform::os::FileLock::State::held);
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
   }
 }
@@ -319,19 +320,23 @@ TEST_F(SaveFaults, WhatLiesUnderAnOldTempNameIsPassedBy) {
 }
 
 // Two saves at once in one folder (two games where no claim could be made): each writes its own
-// new file, so whichever is put in place last is there whole, and each save that was told it
-// succeeded had its file in place.
+// new file, and the one put in place second finds that the name no longer leads where it did when
+// it began: it fails as moved (and its game goes beside, see GameFlow), never replacing the game
+// that was put in place first.
 TEST_F(SaveFaults, TwoSavesAtOnceNeverMixTheirFiles) {
   const std::string first = saved_bytes(old_board());
   const std::string second = saved_bytes(new_board());
   struct Order {
     const char* what;
     bool first_commits_first;
+    bool file_before;
   };
-  for (const Order& order : {Order{"the first begun is put in place first", true},
-                             Order{"the second begun is put in place first", false}}) {
+  for (const Order& order : {Order{"the first begun is put in place first", true, false},
+                             Order{"the second begun is put in place first", false, false},
+                             Order{"both over an earlier save", true, true}}) {
     SCOPED_TRACE(order.what);
     fs::remove(path());
+    if (order.file_before) put("earlier");
     platform::Files a(dir_);
     platform::Files b(dir_);
     a.arm_error_trap();
@@ -345,9 +350,13 @@ TEST_F(SaveFaults, TwoSavesAtOnceNeverMixTheirFiles) {
     platform::Files& early = order.first_commits_first ? a : b;
     platform::Files& late = order.first_commits_first ? b : a;
     ASSERT_EQ(early.close(), kOk) << early.system_reason();
-    EXPECT_EQ(get(), order.first_commits_first ? first : second);
-    ASSERT_EQ(late.close(), kOk) << late.system_reason();
-    EXPECT_EQ(get(), order.first_commits_first ? second : first);
+    const std::string kept = order.first_commits_first ? first : second;
+    EXPECT_EQ(get(), kept);
+    EXPECT_NE(late.close(), kOk);
+    ASSERT_TRUE(late.last_failure().has_value());
+    EXPECT_EQ(late.last_failure()->kind, platform::os::Failure::Kind::moved)
+        << late.system_reason();
+    EXPECT_EQ(get(), kept);
     EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
   }
 }
@@ -698,6 +707,81 @@ TEST_F(SaveFaults, TheSaveSyncsTheNewFileBeforeTheRenameAndTheFolderAfterIt) {
   EXPECT_LT(*rename, *folder_sync) << seen;
 }
 
+// --- A read that fails part-way ----------------------------------------------------------------
+
+#if defined(__x86_64__)
+// The restore in a traced child whose reads of the progress file are made to fail part-way: the
+// first gives only the first line (127 bytes), the second fails with EIO. The child's exit code: 1
+// when letters were offered back, 2 when the file was said to be unreadable; 99 when tracing is not
+// permitted.
+int restore_with_a_read_that_fails(const fs::path& dir) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(99);
+    ::raise(SIGSTOP);
+    platform::Files files(dir);
+    files.arm_error_trap();
+    const std::optional<save::Progress> progress = save::read_progress(files, kSaveName);
+    ::_exit((progress && progress->letters_found ? 1 : 0) |
+            (progress && !progress->unreadable.empty() ? 2 : 0));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+           reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  long long file_fd = -1;
+  int reads = 0;
+  bool opening = false;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 100 + WTERMSIG(status);
+    if (!WIFSTOPPED(status) || WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+    __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info) <= 0) {
+      return 99;
+    }
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      opening = info.entry.nr == SYS_openat &&
+                child_string(pid, info.entry.args[1]).find(kSaveName) != std::string::npos;
+      if (info.entry.nr == SYS_read && static_cast<long long>(info.entry.args[0]) == file_fd) {
+        ++reads;
+      } else if (info.entry.nr == SYS_read) {
+        reads = reads > 0 ? -reads : reads;  // a read of another file: not ours to touch
+      }
+      continue;
+    }
+    if (info.op != PTRACE_SYSCALL_INFO_EXIT) continue;
+    if (opening && info.exit.rval >= 0) file_fd = info.exit.rval;
+    opening = false;
+    if (reads == 1 || reads == 2) {
+      user_regs_struct regs{};
+      ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+      if (regs.orig_rax == SYS_read && static_cast<long long>(regs.rdi) == file_fd) {
+        if (reads == 1 && static_cast<long long>(regs.rax) > 127) regs.rax = 127;
+        if (reads == 2) regs.rax = static_cast<unsigned long long>(-EIO);
+        ::ptrace(PTRACE_SETREGS, pid, nullptr, &regs);
+      }
+    }
+  }
+}
+#endif
+
+// Letters read before a read that fails are not offered back: the file may be anything, and is
+// said to be unreadable instead.
+TEST_F(SaveFaults, LettersReadBeforeAReadFailsAreNotOfferedBack) {
+#if defined(__x86_64__)
+  put(saved_bytes(new_board()));
+  const int found = restore_with_a_read_that_fails(dir_);
+  if (found == 99) GTEST_SKIP() << "this system does not let a test trace its child";
+  EXPECT_EQ(found, 2) << "1: letters offered back, 2: the file said to be unreadable";
+#else
+  GTEST_SKIP() << "the read is made to fail through x86-64 registers";
+#endif
+}
+
 // --- The player is told -----------------------------------------------------------------------
 
 // A scripted host that notes, at every key the game asks for, where the game stood and what the
@@ -706,17 +790,21 @@ class WatchingHost : public vemla::testing::ScriptedHost {
  public:
   struct Look {
     app::WaitingFor waiting_for;
-    std::vector<std::string> box;  // text rows 11 to 16, columns 54 to 64
-    int panel_colour;              // the advertisement panel left of the box
+    std::vector<std::string> box;    // text rows 11 to 16, columns 54 to 64
+    int panel_colour;                // the advertisement panel left of the box
+    std::vector<std::string> names;  // what the game's folder held
   };
   using ScriptedHost::ScriptedHost;
-  void watch(const app::Game& game) { game_ = &game; }
+  void watch(const app::Game& game, const fs::path& dir) {
+    game_ = &game;
+    dir_ = dir;
+  }
   const std::vector<Look>& looks() const { return looks_; }
 
   std::optional<platform::HostKey> next_key(bool wait) override {
     const platform::Display& screen = *this->screen();
     if (game_ != nullptr && screen.screen_mode() == platform::ScreenMode::graphics) {
-      Look look{game_->waiting_for(), {}, screen.pixel(392, 94)};
+      Look look{game_->waiting_for(), {}, screen.pixel(392, 94), directory_names(dir_)};
       for (int row = 11; row <= 16; ++row) {
         look.box.push_back(vemla::testing::read_text(screen, row, 54, 11).text);
       }
@@ -727,6 +815,7 @@ class WatchingHost : public vemla::testing::ScriptedHost {
 
  private:
   const app::Game* game_ = nullptr;
+  fs::path dir_;
   std::vector<Look> looks_;
 };
 
@@ -745,7 +834,7 @@ QuitReport play_and_quit(const fs::path& dir, std::string_view letters, char ans
   host.type(std::string("\x1b") + answer + "Q");
   platform::Pc pc(host, dir);
   app::Game game(pc);
-  host.watch(game);
+  host.watch(game, dir);
   QuitReport report{game.run(), "", {}};
   const std::optional<platform::RunResult>& heard = host.result();
   if (heard && heard->save_failure)
@@ -794,6 +883,12 @@ TEST_F(SaveFaults, AGameNotSavedForAFullDiskTellsThePlayer) {
   EXPECT_NE(report.told.find(std::strerror(EFBIG)), std::string::npos) << report.told;
   EXPECT_EQ(get(), old_file);
   EXPECT_EQ(directory_names(dir_), std::vector<std::string>{kSaveName});
+  // The unfinished new file is gone as soon as the save failed, not only when the game ends.
+  for (const WatchingHost::Look& look : report.looks) {
+    if (look.waiting_for == app::WaitingFor::not_saved) {
+      EXPECT_EQ(look.names, std::vector<std::string>{kSaveName}) << "at the Not Saved! box";
+    }
+  }
 }
 
 TEST_F(SaveFaults, AGameNotSavedOverADirectoryTellsThePlayer) {

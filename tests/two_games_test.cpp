@@ -1,7 +1,8 @@
 // Two games at once in one folder, as two windows started from the menu are: every round ends
 // with one whole progress file that holds the game of every player who was told it was saved; the
 // other game is told why it did not play. Some rounds kill one of the games at a random moment,
-// which never leaves an empty or torn file.
+// which never leaves an empty or torn file. The rounds run in an ordinary folder, and in one that
+// the players (an ordinary user of the test's own) may write in but not list (mode 0333).
 //
 // VEMLA_TWO_GAMES_ROUNDS=N runs N rounds instead of 300 (a long soak: a few thousand).
 #include <fcntl.h>
@@ -53,13 +54,23 @@ struct Game {
   int status = 0;
   fs::path err;
 
-  void start(const fs::path& folder, const char* keys, fs::path err_file) {
+  // As the user uid under setpriv, when uid is not the test's own.
+  void start(const fs::path& folder, const char* keys, fs::path err_file, uid_t uid) {
     err = std::move(err_file);
     pid = ::fork();
     if (pid == 0) {
       const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-      ::execl(VEMLA_HEADLESS_PATH, VEMLA_HEADLESS_PATH, "--keys", keys, nullptr);
+      if (uid == ::geteuid()) {
+        ::execl(VEMLA_HEADLESS_PATH, VEMLA_HEADLESS_PATH, "--keys", keys, nullptr);
+      } else {
+        const std::string id = std::to_string(uid);
+        const std::string reuid = "--reuid=" + id;
+        const std::string regid = "--regid=" + id;
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::execl("/usr/bin/setpriv", "setpriv", reuid.c_str(), regid.c_str(), "--clear-groups",
+                VEMLA_HEADLESS_PATH, "--keys", keys, nullptr);
+      }
       ::_exit(121);
     }
   }
@@ -79,8 +90,21 @@ int rounds() {
   return 300;
 }
 
-TEST(TwoGames, AtOnceInOneFolderNoSavedGameIsLost) {
+struct Folder {
+  const char* what;
+  bool listable;  // else mode 0333, and the players another user
+};
+
+void PrintTo(const Folder& folder, std::ostream* out) { *out << folder.what; }
+
+class TwoGames : public ::testing::TestWithParam<Folder> {};
+
+TEST_P(TwoGames, AtOnceInOneFolderNoSavedGameIsLost) {
+  const bool listable = GetParam().listable;
+  if (!listable && ::geteuid() != 0) GTEST_SKIP() << "needs root to play as a user of its own";
+  const uid_t player = listable ? ::geteuid() : 65534;
   const vemla::testing::TempFolder work;
+  fs::permissions(work.path(), fs::perms::all);
   const fs::path folder = work / "game";
   // A continues the earlier game and writes A in cell 1; B writes B in cell 2. Both leave the
   // cursor on cell 1, so a game that starts after the other has saved continues its game alike.
@@ -93,16 +117,25 @@ TEST(TwoGames, AtOnceInOneFolderNoSavedGameIsLost) {
   const int total = rounds();
   for (int round = 0; round < total; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    std::error_code gone;  // none in the first round
+    fs::permissions(folder, fs::perms::all, gone);
     fs::remove_all(folder);
     fs::create_directory(folder);
     std::ofstream(folder / kSaveName, std::ios::binary) << progress_file(0, 0);
+    if (!listable) {
+      ASSERT_EQ(::chown(folder.c_str(), player, player), 0);
+      ASSERT_EQ(::chown((folder / kSaveName).c_str(), player, player), 0);
+      fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec |
+                                  fs::perms::group_write | fs::perms::group_exec |
+                                  fs::perms::others_write | fs::perms::others_exec);
+    }
 
     // Every fourth round kills A, every fourth B, at a moment within a game's run.
     const int victim = round % 4 == 1 ? 0 : round % 4 == 3 ? 1 : -1;
     const auto delay = std::chrono::microseconds(random() % 20000);
     Game games[2];
-    games[0].start(folder, keys_a, work / "a.err");
-    games[1].start(folder, keys_b, work / "b.err");
+    games[0].start(folder, keys_a, work / "a.err", player);
+    games[1].start(folder, keys_b, work / "b.err", player);
     if (victim >= 0) {
       std::this_thread::sleep_for(delay);
       ::kill(games[victim].pid, SIGKILL);
@@ -154,5 +187,11 @@ TEST(TwoGames, AtOnceInOneFolderNoSavedGameIsLost) {
             << one_after_the_other << " one game after the other, " << killed << " games killed\n";
   EXPECT_GT(turned_away, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, TwoGames,
+                         ::testing::Values(Folder{"ordinary", true}, Folder{"unlisted", false}),
+                         [](const ::testing::TestParamInfo<Folder>& info) {
+                           return std::string(info.param.what);
+                         });
 
 }  // namespace

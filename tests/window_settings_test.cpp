@@ -150,5 +150,42 @@ TEST(WindowSettingsFile, ReportsWhatCannotBeReadOrWritten) {
   EXPECT_EQ(read_window_settings(folder / "big.ini").problem, "it is longer than 4096 bytes");
 }
 
+// A settings file that the window could not read as its own is never written over, and neither
+// is what a link under its name leads to; one that reads as its own is, through the player's link.
+TEST(WindowSettingsFile, AFileThatIsNotTheWindowsIsNeverWrittenOver) {
+  testing::TempFolder folder;
+  const std::string notes = "My notes\nwidth is what I measure\n";
+  const std::string large(10 << 20, '#');
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string bytes;  // what the file (or the link's target) holds
+    bool link;
+  };
+  const Case cases[] = {
+      {"a link to the player's notes", "a.ini", notes, true},
+      {"the player's notes", "b.ini", notes, false},
+      {"a 10 MB file", "c.ini", large, false},
+  };
+  WindowSettings settings;
+  settings.fullscreen = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path file = folder / (c.link ? "notes.txt" : c.name);
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    if (c.link) std::filesystem::create_symlink("notes.txt", folder / c.name);
+    const std::string said = write_window_settings(folder / c.name, settings);
+    EXPECT_NE(said.find("is left as it is"), std::string::npos) << said;
+    EXPECT_EQ(folder.get(file.filename().string()), c.bytes);
+    EXPECT_EQ(std::filesystem::is_symlink(folder / c.name), c.link);
+  }
+  // The player's own link to settings of the window's, kept elsewhere, is written through.
+  folder.put("kept.ini", "fullscreen=0\n");
+  std::filesystem::create_symlink("kept.ini", folder / "vemla.ini");
+  ASSERT_EQ(write_window_settings(folder / "vemla.ini", settings), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "vemla.ini"));
+  EXPECT_EQ(read_window_settings(folder / "kept.ini").settings.fullscreen, true);
+}
+
 }  // namespace
 }  // namespace vemla::frontends

@@ -81,31 +81,6 @@ kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 
 rules=()
-# A message box of vemla's: a window of another class than the game's window (the box has none)
-# and not the root window. Waits for one, answers it with Return, and waits for it to go.
-answer_box() {
-  local what=$1 w box="" others
-  for _ in $(seq 100); do
-    others=" $(xdotool search --maxdepth 0 --classname '' 2>/dev/null | tr '\n' ' ') "
-    others+="$(xdotool search --class vemla 2>/dev/null | tr '\n' ' ') "
-    for w in $(xdotool search --classname '' 2>/dev/null); do
-      if [[ "$others" != *" $w "* ]]; then
-        box=$w
-        break 2
-      fi
-    done
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no message box for $what within 10 s: $(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
-  timeout 10 xdotool windowfocus "$box" || fail "cannot focus the box for $what"
-  sleep 0.2
-  timeout 10 xdotool key Return || fail "xdotool key"
-  for _ in $(seq 100); do
-    xdotool getwindowgeometry "$box" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the box for $what is still there 10 s after Return"
-}
 
 # A second game on the same progress file says so in a box and leaves with status 1, before it
 # opens a window; the first plays on.
@@ -154,7 +129,18 @@ beside=$(cd "$work/game" && ls vemla8-*.sav 2>/dev/null)
 [ -n "$beside" ] || fail "no vemla8-YYYYMMDD-HHMMSS.sav beside the file: $(ls "$work/game")"
 grep -q "vemla: the game was saved to $beside, beside vemla8.sav" "$work/vemla.out" ||
   fail "the end did not say where the game went: $(cat "$work/vemla.out")"
-rm -f "$work/game/vemla8.sav" "$work/game/$beside"
+# The next start, with the file still unreadable, offers the game saved beside it; Return
+# continues it, and it is that game the continue prompt offers.
+start_vemla
+answer_box "the newest game saved beside the file"
+grep -q "vemla: vemla8.sav cannot be read (Input/output error) and is left as it is. The newest game saved beside it is $beside: continue that one?" "$work/vemla.out" ||
+  fail "the start did not offer $beside: $(cat "$work/vemla.out")"
+timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
+(cp "$work/game/$beside" "$work/headless/vemla8.sav") && expect_picture continue-beside "x"
+kill -TERM "$vemla_pid"
+expect_exit 0 "SIGTERM at the continue prompt of the game saved beside"
+rm -f "$work/game/vemla8.sav" "$work/game/$beside" "$work/headless/vemla8.sav"
 
 # The menu's launcher found no folder: the game shows why in a box and ends with status 1.
 (cd "$work/game" && VEMLA_LAUNCH_PROBLEM="no folder for the game's files" exec "$window") \

@@ -57,7 +57,10 @@ RunResult Game::run() {
       result = {true, 0, true, std::nullopt, std::nullopt};
     }
   } catch (const OutOfKeys&) {
+    // A run that stops at the "Not Saved!" box still failed to save.
     result = {};
+    result.save_failure = save_failure_;
+    result.saved_beside = saved_beside_;
   }
   pc_.link.end(result);
   return result;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "draw/interpreter.hpp"
@@ -11,6 +12,7 @@
 #include "platform/pc.hpp"
 #include "puzzle/board.hpp"
 #include "puzzle/clue_selection.hpp"
+#include "save/progress_file.hpp"
 
 namespace vemla::app {
 
@@ -31,13 +33,31 @@ using platform::RunResult;
 
 // The one name of the progress file, for reading and for writing.
 inline constexpr std::string_view kProgressFileName = "vemla8.sav";
+// The names tried beside it for a game that may not be saved over it: more than a player makes
+// in a second by far, so that running out says that something else takes them.
+inline constexpr int kMostSpareNames = 10000;
+
+// Claims the progress file (or the spare name) for a game about to run (Files::claim), sweeping
+// away what saves killed before they ended left beside it.
+platform::Files::Claim claim_progress_file(platform::Files& files,
+                                           std::string_view name = kProgressFileName);
+// The newest game saved beside a progress file that could not be read, which the player may
+// choose to continue instead: its name, if there is one.
+std::optional<std::string> newest_spare(const platform::Files& files);
 
 class Game {
  public:
-  explicit Game(platform::Pc& pc) : pc_(pc) {}
+  // The game on the progress file name: kProgressFileName, or a spare that the player chose to
+  // continue (see newest_spare).
+  explicit Game(platform::Pc& pc, std::string_view progress_name = kProgressFileName)
+      : pc_(pc), progress_name_(progress_name) {}
   // Runs the game from the title screen to the farewell screen, then tells the host how it
   // ended. Returns early, with ended false, when the host runs out of keys.
   RunResult run();
+  // The start offers this game at the Continue prompt in place of the progress file's (the letters
+  // kept when a session ended unsaved); the progress file stays as it is until the player saves.
+  // The progress file is still read first, so that one the game cannot read is never saved over.
+  void offer_instead(const save::Progress& progress) { offered_ = progress; }
 
   const puzzle::Board& board() const { return board_; }
   const puzzle::ClueSelection& clues() const { return clues_; }
@@ -61,6 +81,7 @@ class Game {
   void command_loop();
   void quit_path();
   void save_progress();
+  void fail_save(const std::string& name);
   [[nodiscard]] bool restore_progress();
   [[nodiscard]] bool continue_or_renew_prompt();
   void renew_grid();
@@ -83,6 +104,7 @@ class Game {
   Loop enter_letter(platform::Key key);
 
   platform::Pc& pc_;
+  std::string progress_name_;
   puzzle::Board board_;
   puzzle::ClueSelection clues_;
   draw::Variables variables_;
@@ -94,6 +116,7 @@ class Game {
   // The progress file could not be read at the start: why. A save then goes beside it.
   std::optional<std::string> unreadable_;
   std::optional<RunResult::SavedBeside> saved_beside_;
+  std::optional<save::Progress> offered_;
   WaitingFor waiting_for_ = WaitingFor::none;
 };
 

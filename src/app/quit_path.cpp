@@ -94,20 +94,43 @@ void Game::quit_path() {
 
 void Game::save_progress() {
   // A file that could not be read may hold a game the player wants: it stays, and this game goes
-  // beside it under a name of the hour.
-  std::string name(kProgressFileName);
-  if (unreadable_) {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);  // one thread: the shared result is safe here
-    name = save::spare_name(pc_.files, kProgressFileName, local != nullptr ? *local : std::tm{});
+  // beside it under a name of the hour. So does a game whose file was replaced by another (or by
+  // a link) while it played: the save never replaces what the game did not start with.
+  std::optional<std::string> beside_because = unreadable_;
+  bool moved = false;
+  if (!beside_because) {
+    if (save::write_progress(pc_.files, progress_name_, board_) == platform::ErrorCode::none) {
+      return;
+    }
+    const std::optional<platform::os::Failure>& why = pc_.files.last_failure();
+    if (!why || why->kind != platform::os::Failure::Kind::moved) {
+      fail_save(progress_name_);
+      return;
+    }
+    beside_because = why->reason;
+    moved = true;
   }
-  if (save::write_progress(pc_.files, name, board_) != platform::ErrorCode::none) {
-    // The front end names the file and the reason when the run ends.
-    save_failure_ = RunResult::SaveFailure{name, pc_.files.system_reason()};
-    tell_not_saved();
-  } else if (unreadable_) {
-    saved_beside_ = RunResult::SavedBeside{name, std::string(kProgressFileName), *unreadable_};
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);  // one thread: the shared result is safe here
+  const std::tm when = local != nullptr ? *local : std::tm{};
+  // Each name is made only while nothing has it, so no earlier spare is ever saved over.
+  std::string name;
+  for (int n = 1; n <= kMostSpareNames; ++n) {
+    name = save::spare_name(kProgressFileName, when, n);
+    if (save::write_progress(pc_.files, name, board_, true) == platform::ErrorCode::none) {
+      saved_beside_ = RunResult::SavedBeside{name, progress_name_, *beside_because, moved};
+      return;
+    }
+    const std::optional<platform::os::Failure>& why = pc_.files.last_failure();
+    if (!why || why->kind != platform::os::Failure::Kind::name_taken) break;
   }
+  fail_save(name);
+}
+
+// The front end names the file and the reason when the run ends.
+void Game::fail_save(const std::string& name) {
+  save_failure_ = RunResult::SaveFailure{name, pc_.files.system_reason()};
+  tell_not_saved();
 }
 
 // A failed save is never passed off as a success: the player sees it before the farewell.

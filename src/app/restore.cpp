@@ -7,7 +7,12 @@ namespace vemla::app {
 
 bool Game::restore_progress() {
   platform::Display& display = pc_.display;
-  const std::optional<save::Progress> progress = save::read_progress(pc_.files, kProgressFileName);
+  std::optional<save::Progress> progress = save::read_progress(pc_.files, progress_name_);
+  if (offered_) {
+    const std::string unreadable = progress ? progress->unreadable : std::string();
+    progress = offered_;
+    progress->unreadable = unreadable;
+  }
   if (!progress) return true;
   // Kept for the save, which must not replace it; the start looks as with a file without letters.
   if (!progress->unreadable.empty()) unreadable_ = progress->unreadable;

@@ -76,22 +76,27 @@ std::optional<double> field_value(std::string_view field) {
 // file" errors, and not something that is no file at all.
 bool is_unreadable_file(const os::Failure& failure) {
   return failure.code != ErrorCode::file_not_found && failure.code != ErrorCode::bad_file_name &&
-         failure.code != ErrorCode::bad_file_number && !failure.not_a_file;
+         failure.code != ErrorCode::bad_file_number &&
+         failure.kind != os::Failure::Kind::not_a_file;
 }
 
 }  // namespace
 
-Files::Files(std::filesystem::path directory) : directory_(std::move(directory)) {}
+Files::Files(std::filesystem::path directory) : directory_(std::move(directory)) {
+  folder_failure_ = folder_.open(directory_);
+}
 
 ErrorCode Files::fail(ErrorCode code) {
   error_code_ = code;
   system_reason_ = std::string(error_message(code));
+  last_failure_ = os::Failure{code, system_reason_};
   return code;
 }
 
 ErrorCode Files::fail(const os::Failure& failure) {
   error_code_ = failure.code;
   system_reason_ = failure.reason;
+  last_failure_ = failure;
   return failure.code;
 }
 
@@ -101,16 +106,38 @@ ErrorCode Files::check_mode(Mode wanted) {
   return ErrorCode::none;
 }
 
-Files::Claim Files::claim(std::string_view name) {
+os::Place Files::place_of(std::string_view name) const {
+  if (!claimed_name_.empty() && name == claimed_name_) return claimed_;
+  return os::find_place(folder_, name);
+}
+
+os::Place Files::look_up(std::string_view name) const { return os::find_place(folder_, name); }
+
+Files::Claim Files::claim(std::string_view name, const Leftovers& leftovers) {
   Claim claim;
   if (malformed_name(name)) return claim;
-  const std::filesystem::path path = directory_ / path_from_utf8(name);
-  claim.lock = lock_.acquire(path);
+  claimed_name_ = std::string(name);
+  // The lock is keyed by what the name led to when it was looked up: a game that saved and ended
+  // in between (its file renamed over this one) means the look must be taken again.
+  for (int tries = 0; tries < 100; ++tries) {
+    claimed_ = os::find_place(folder_, name);
+    claim.lock = lock_.acquire(claimed_);
+    if (claim.lock != os::FileLock::State::held ||
+        os::find_place(folder_, name).same_as(claimed_)) {
+      break;
+    }
+    lock_.release();
+  }
   claim.lock_reason = lock_.reason();
-  if (claim.lock == os::FileLock::State::busy) return claim;
+  if (claim.lock == os::FileLock::State::busy || claim.lock == os::FileLock::State::foreign) {
+    return claim;
+  }
+  if (claim.lock == os::FileLock::State::held && leftovers.is_leftover) {
+    os::remove_leftovers(folder_, name, leftovers.most_bytes, leftovers.is_leftover);
+  }
   // What the restore will meet: an open that fails on a file that is there, or a first read.
   os::InputFile probe;
-  if (auto failure = probe.open(path)) {
+  if (auto failure = probe.open(claimed_)) {
     if (is_unreadable_file(*failure)) claim.unreadable = std::move(failure);
     return claim;
   }
@@ -119,18 +146,30 @@ Files::Claim Files::claim(std::string_view name) {
   return claim;
 }
 
-bool Files::exists(std::string_view name) const {
-  std::error_code error;
-  const auto status = std::filesystem::symlink_status(directory_ / path_from_utf8(name), error);
-  // A name that cannot even be looked at is no name to take.
-  return status.type() != std::filesystem::file_type::not_found;
+os::Folder::Written Files::write_own_file(std::string_view name, std::string_view bytes) const {
+  if (malformed_name(name) || name == claimed_name_) {
+    os::Folder::Written refused;
+    refused.failure =
+        os::Failure{ErrorCode::bad_file_name, std::string(error_message(ErrorCode::bad_file_name))};
+    return refused;
+  }
+  return folder_.write_own_file(name, bytes);
+}
+
+std::optional<os::Failure> Files::remove_own_file(std::string_view name,
+                                                  const os::FileIdentity& identity) const {
+  if (malformed_name(name) || name == claimed_name_) {
+    return os::Failure{ErrorCode::bad_file_name,
+                       std::string(error_message(ErrorCode::bad_file_name))};
+  }
+  return folder_.remove_own_file(name, identity);
 }
 
 ErrorCode Files::open_for_reading(std::string_view name) {
   if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
   unreadable_.reset();
   if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
-  if (auto failure = input_.open(directory_ / path_from_utf8(name))) {
+  if (auto failure = input_.open(place_of(name))) {
     if (is_unreadable_file(*failure)) unreadable_ = failure;
     return fail(*failure);
   }
@@ -141,13 +180,26 @@ ErrorCode Files::open_for_reading(std::string_view name) {
   return ErrorCode::none;
 }
 
-ErrorCode Files::open_for_writing(std::string_view name) {
+ErrorCode Files::begin_writing(std::string_view name, os::Replacement::Mode mode) {
   if (mode_ != Mode::closed) return fail(ErrorCode::file_already_open);
   if (malformed_name(name)) return fail(ErrorCode::bad_file_name);
-  if (auto failure = output_.begin(directory_ / path_from_utf8(name))) return fail(*failure);
+  if (folder_failure_) return fail(*folder_failure_);
+  const bool claimed = !claimed_name_.empty() && name == claimed_name_;
+  if (auto failure = output_.begin(folder_, name, mode, claimed ? &claimed_ : nullptr)) {
+    return fail(*failure);
+  }
   mode_ = Mode::writing;
+  writing_name_ = std::string(name);
   write_failure_.reset();
   return ErrorCode::none;
+}
+
+ErrorCode Files::open_for_writing(std::string_view name) {
+  return begin_writing(name, os::Replacement::Mode::replace);
+}
+
+ErrorCode Files::open_new_for_writing(std::string_view name) {
+  return begin_writing(name, os::Replacement::Mode::create_new);
 }
 
 int Files::peek_byte() {
@@ -214,6 +266,8 @@ ErrorCode Files::read_integer(int& value) {
        c = peek_byte()) {
     field += static_cast<char>(take_counted());
   }
+  // A field that the longest line cut is no whole number: 104 cut after its 10 is not 10.
+  if (cut_) return read_failure_ ? read_failure() : fail(ErrorCode::past_end_of_file);
   // What ends the field goes with it: spaces, then one comma or one line end.
   while (peek_byte() == ' ') take_counted();
   if (peek_byte() == ',') {
@@ -268,6 +322,10 @@ ErrorCode Files::close() {
     return fail(*write_failure_);
   }
   if (auto failure = output_.commit()) return fail(*failure);
+  // A second save of the claimed name replaces what the first put there.
+  if (!claimed_name_.empty() && writing_name_ == claimed_name_) {
+    claimed_ = os::find_place(folder_, claimed_name_);
+  }
   return ErrorCode::none;
 }
 

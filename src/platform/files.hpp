@@ -4,9 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.hpp"
 #include "platform/os_file.hpp"
@@ -40,17 +42,40 @@ class Files {
     std::string lock_reason;                // why no claim could be made, when unavailable
     std::optional<os::Failure> unreadable;  // the file is there but cannot be read: why
   };
-  // Claims the file name for this game for as long as these Files live: one game per file. A
-  // busy claim looks no further; otherwise the file is tried for reading, without a word to the
-  // error trap. (The game itself never claims: the front end does, before the run, so that a
+  // What the claim may sweep away: the unfinished new files of saves killed before they ended,
+  // which are never larger than most_bytes and whose bytes is_leftover knows as a save's.
+  struct Leftovers {
+    std::size_t most_bytes = 0;
+    std::function<bool(std::string_view bytes)> is_leftover;
+  };
+  // Claims the file name for this game for as long as these Files live: one game per file. The
+  // claim notes where the name leads (past the player's own links) and what is there; reads and
+  // saves of the name then go to that place, and a save refuses it if another file was put there
+  // since (Failure::Kind::moved). A claim that is not held looks no further; otherwise the
+  // leftovers are swept from this folder and the file is tried for reading, without a word to
+  // the error trap. (The game itself never claims: the front end does, before the run, so that a
   // second game can be turned away before it starts.)
-  Claim claim(std::string_view name);
-  // Whether anything (a file, a folder, a link, even a broken one) has the name.
-  bool exists(std::string_view name) const;
+  Claim claim(std::string_view name, const Leftovers& leftovers);
+  Claim claim(std::string_view name) { return claim(name, Leftovers{}); }
   // Set when the file last opened for reading is there but could not be read: its open failed
   // for another reason than its absence, or a read failed. A directory, a device or a pipe under
   // the name is no file and does not count.
   const std::optional<os::Failure>& unreadable() const { return unreadable_; }
+  // Whether the last read reached kLongestLine, where the file reads as ended.
+  bool read_was_cut() const { return cut_; }
+  // The failure of the last step that failed, with its kind.
+  const std::optional<os::Failure>& last_failure() const { return last_failure_; }
+
+  // Files of the game's own beside the progress file (a recovery file, say), in this folder:
+  // written whole or not at all, never through a link, never under the claimed name.
+  os::Folder::Written write_own_file(std::string_view name, std::string_view bytes) const;
+  // Removes such a file while it is still the file of that identity.
+  std::optional<os::Failure> remove_own_file(std::string_view name,
+                                             const os::FileIdentity& identity) const;
+  // Where a name in this folder leads (for its identity, before a read).
+  os::Place look_up(std::string_view name) const;
+  // The names in this folder; none when it may not be listed.
+  std::vector<std::string> names() const { return folder_.names(); }
 
   // Each step returns none or the error it raised (and recorded).
   ErrorCode open_for_reading(std::string_view name);
@@ -58,6 +83,9 @@ class Files {
   // succeeded, so a failed or interrupted save never tears the old file. A save still open when
   // the Files go is dropped.
   ErrorCode open_for_writing(std::string_view name);
+  // The same for a file under a name that nothing has yet (never through a link): when the name
+  // is taken, the open or the close fails with Failure::Kind::name_taken and nothing is written.
+  ErrorCode open_new_for_writing(std::string_view name);
   // Both take at most kLongestLine bytes (and a line end); past that the file reads as ended.
   ErrorCode read_line(std::string& line);
   ErrorCode read_integer(int& value);
@@ -78,8 +106,16 @@ class Files {
   int take_byte();
   ErrorCode read_failure();
 
+  ErrorCode begin_writing(std::string_view name, os::Replacement::Mode mode);
+  os::Place place_of(std::string_view name) const;
+
   std::filesystem::path directory_;
+  os::Folder folder_;
+  std::optional<os::Failure> folder_failure_;  // the folder could not be opened: why
+  std::string claimed_name_;
+  os::Place claimed_;  // where the claimed name led at the claim, or after the last save
   Mode mode_ = Mode::closed;
+  std::string writing_name_;
   os::InputFile input_;
   os::Replacement output_;
   // Reading: bytes read ahead; a read that failed shows as the end of the file.
@@ -95,6 +131,7 @@ class Files {
   bool trap_armed_ = false;
   ErrorCode error_code_ = ErrorCode::none;
   std::string system_reason_;
+  std::optional<os::Failure> last_failure_;
 };
 
 }  // namespace vemla::platform

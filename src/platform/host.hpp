@@ -72,10 +72,13 @@ struct RunResult {
   std::optional<SaveFailure> save_failure;
   // The progress file was there at the start but could not be read: it was left as it was, and
   // the player's Y saved the game beside it under a new name, which the front end tells.
+  // Or the progress file was replaced by another file (or a link) while the game played, and the
+  // save did not replace that (moved).
   struct SavedBeside {
     std::string file_name;        // the new file: "vemla8-20250601-142233.sav"
     std::string unreadable_name;  // the file left as it was: "vemla8.sav"
-    std::string reason;           // why it could not be read
+    std::string reason;           // why it could not be read, or what happened to it
+    bool moved = false;
   };
   std::optional<SavedBeside> saved_beside;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/files.hpp"
 #include "puzzle/board.hpp"
@@ -27,12 +28,22 @@ struct Progress {
 
 // Reads the file through the file services (the error trap armed). nullopt: treated as absent.
 std::optional<Progress> read_progress(platform::Files& files, std::string_view name);
-// A name beside name for a game that may not be saved over it: "vemla8-20250601-142233.sav" for
-// "vemla8.sav" at that local time, with "-2", "-3", ... added when that name is taken.
-std::string spare_name(const platform::Files& files, std::string_view name, const std::tm& when);
-// Writes the letters and the current cell. Returns none, or the error of the step that failed.
+// The n-th name beside name for a game that may not be saved over it: "vemla8-20250601-142233.sav"
+// for "vemla8.sav" at that local time (n = 1), then "vemla8-20250601-142233-2.sav", ... for the
+// names to try when that one is taken.
+std::string spare_name(std::string_view name, const std::tm& when, int n);
+// Whether a file holds a progress file's name as spare_name makes them, for any time and n.
+bool is_spare_name(std::string_view candidate, std::string_view name);
+// The latest of the spare names of name among names (by its time, then its turn), if any.
+std::optional<std::string> newest_spare(const std::vector<std::string>& names,
+                                        std::string_view name);
+// Writes the letters and the current cell: over what name leads to, or, with new_file, to a file
+// under a name nothing has yet (see Files::open_new_for_writing). Returns none, or the error of
+// the step that failed.
 platform::ErrorCode write_progress(platform::Files& files, std::string_view name,
-                                   const puzzle::Board& board);
+                                   const puzzle::Board& board, bool new_file = false);
+// The bytes write_progress writes for the board, for a file written whole in one step.
+std::string progress_bytes(const puzzle::Board& board);
 
 // The shortest and longest progress file the game writes: a cursor cell of 1 to 3 digits.
 inline constexpr std::size_t kSmallestProgressFile = puzzle::kCellCount + 2 + 3 + 2;
@@ -50,5 +61,8 @@ enum class ProgressFileFlaw {
   no_letters,       // every cell is empty: no game to continue
 };
 ProgressFileFlaw find_progress_file_flaw(std::span<const std::uint8_t> bytes);
+// Whether bytes are a progress file as the game writes one, or the start of one (what a save
+// killed before it ended leaves): cells of capitals and empty-cell bytes, CR LF, " n ", CR LF.
+bool is_progress_file_start(std::string_view bytes);
 
 }  // namespace vemla::save

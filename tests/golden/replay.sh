@@ -22,11 +22,14 @@ fi
 args=()
 [ -f "$here/$name.args" ] && read -r -a args <"$here/$name.args"
 
+# The exit status the case expects: 0, or what NAME.status says (1 for a game not saved).
+expected=0
+[ -f "$here/$name.status" ] && read -r expected <"$here/$name.status"
 status=0
 (cd "$game/folder" && "$headless" --keys-file "$here/$name.keys" --frames "$game/frames" \
   --state "$game/state.json" "${args[@]}") 2>"$game/stderr" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "replay: $name: vemla-headless exited $status: $(cat "$game/stderr")" >&2
+if [ "$status" -ne "$expected" ]; then
+  echo "replay: $name: vemla-headless exited $status, not $expected: $(cat "$game/stderr")" >&2
   exit 1
 fi
 

@@ -69,11 +69,13 @@ stop_xvfb() {
   xvfb_pid=""
 }
 
-# Starts vemla in the game folder with the given options and waits for its window. Job control
-# keeps SIGINT from being ignored in the background job, as a shell would otherwise do.
+# Starts vemla in the game folder (game_dir, else $work/game; run_as=(...) may put a command such
+# as setpriv before it) with the given options and waits for its window. Job control keeps SIGINT
+# from being ignored in the background job, as a shell would otherwise do.
+run_as=()
 start_vemla() {
   set -m
-  (cd "$work/game" && exec "$window" "$@") >"$work/vemla.out" 2>&1 &
+  (cd "${game_dir:-$work/game}" && exec "${run_as[@]}" "$window" "$@") >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
   set +m
   window_id=$(timeout 20 xdotool search --sync --onlyvisible --pid "$vemla_pid" 2>/dev/null |
@@ -118,8 +120,12 @@ expect_window_size() {
 # Leaves NAME.check with the picture's rectangle: "picture WxH at X,Y in WxH: ...".
 expect_picture() {
   local name=$1 keys=$2 what=${3:-window} found="" source size
-  (cd "$work/headless" && "$headless" --keys "$keys" --frame "$work/$name.pgm") ||
-    fail "vemla-headless --keys '$keys' failed"
+  # A game not saved ends the headless run with status 1, and its frame is written all the same.
+  local status=0
+  (cd "$work/headless" && "$headless" --keys "$keys" --frame "$work/$name.pgm") \
+    2>"$work/$name.headless.err" || status=$?
+  [ "$status" = 0 ] || { [ "$status" = 1 ] && grep -q "the game was not saved" "$work/$name.headless.err"; } ||
+    fail "vemla-headless --keys '$keys' failed: $(cat "$work/$name.headless.err")"
   if [ "$what" = root ]; then
     source=root
     size=$screen_size
@@ -149,4 +155,44 @@ expect_picture() {
 # The picture's rectangle of an expect_picture: "WxH at X,Y".
 picture_rect_of() {
   sed -n 's/^picture \([0-9]*x[0-9]* at [0-9]*,[0-9]*\) in .*/\1/p' "$work/$1.check"
+}
+
+# Waits, polling, until a command succeeds; fails naming what it waited for after 60 s.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 600); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "not within 60 s: $what"
+}
+
+# A message box of vemla's: a window of another class than the game's window (the box has none)
+# and not the root window. Waits for one, answers it with a key (Return, or the one given), and
+# waits for it to go (or for the next box, which may come back under the same window id: each
+# box is a new connection to the X server, which hands out the ids of a closed one again; vemla
+# says each box's words on standard error before it shows the box).
+answer_box() {
+  local what=$1 key=${2:-Return} w box="" others lines
+  for _ in $(seq 600); do
+    others=" $(xdotool search --maxdepth 0 --classname '' 2>/dev/null | tr '\n' ' ') "
+    others+="$(xdotool search --class vemla 2>/dev/null | tr '\n' ' ') "
+    for w in $(xdotool search --onlyvisible --classname '' 2>/dev/null); do
+      if [[ "$others" != *" $w "* ]]; then
+        box=$w
+        break 2
+      fi
+    done
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box for $what within 60 s: $(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
+  timeout 60 xdotool windowfocus --sync "$box" || fail "cannot focus the box for $what"
+  lines=$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null | wc -l)
+  timeout 10 xdotool key "$key" || fail "xdotool key"
+  wait_until "the box for $what to go after $key" box_gone "$box" "$lines"
+}
+box_gone() {
+  ! xdotool getwindowgeometry "$1" >/dev/null 2>&1 ||
+    [ "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null | wc -l)" -gt "$2" ]
 }

@@ -4,7 +4,7 @@
 // VEMLA_SITE: the folder scripts/web-build made; VEMLA_HEADLESS: a native vemla-headless;
 // CHROMIUM: the browser (default: chromium on PATH).
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import http from 'node:http';
 import os from 'node:os';
@@ -144,8 +144,13 @@ export async function headlessRun(keys, folder) {
   await fs.mkdir(folder, {recursive: true});
   const frame = path.join(folder, 'frame.pgm');
   const state = path.join(folder, 'state.json');
-  execFileSync(headless, ['--keys', asScript(keys), '--frame', frame, '--state', state],
-               {cwd: folder});
+  // A game that was not saved ends the tool with status 1 and the reason; its frame and state are
+  // written all the same, and are what the page is held against.
+  const run = spawnSync(headless, ['--keys', asScript(keys), '--frame', frame, '--state', state],
+                        {cwd: folder, encoding: 'utf8'});
+  const notSaved = run.status === 1 && /the game was not saved/.test(run.stderr);
+  assert.ok(run.status === 0 || notSaved,
+            `vemla-headless exited ${run.status}: ${run.stderr}`);
   const pgm = await fs.readFile(frame);
   const header = pgm.toString('latin1', 0, 32).match(/^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/);
   assert.ok(header, 'vemla-headless wrote no binary PGM');

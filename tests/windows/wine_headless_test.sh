@@ -79,9 +79,11 @@ message=$(cd "$odd/windows" && "$here/wine-exe" "$exe" --keys "{Ärger}" 2>&1)
 [[ $message == *"Ärger"* ]] || fail "the message for --keys {Ärger} lost the name: $message"
 
 # Windows' side of the save, in such a folder too.
-save_case() {  # NAME KEYS: runs the keys in $odd/NAME, prints the state's error code
+save_case() {  # NAME KEYS [STATUS]: runs the keys in $odd/NAME, prints the state's error code
+  local status=0
   (cd "$odd/$1" && "$here/wine-exe" "$exe" --keys "$2" --state state.json >/dev/null 2>&1) ||
-    fail "$1: vemla-headless.exe exited $?"
+    status=$?
+  [ "$status" = "${3:-0}" ] || fail "$1: vemla-headless.exe exited $status, not ${3:-0}"
   sed -n 's/.*"error_code": \([0-9]*\).*/\1/p' "$odd/$1/state.json"
 }
 # A read-only progress file (the read-only attribute, as wine shows a file without write bits)
@@ -89,25 +91,29 @@ save_case() {  # NAME KEYS: runs the keys in $odd/NAME, prints the state's error
 mkdir -p "$odd/read-only"
 cp "$top/tests/golden/game_in_progress.sav" "$odd/read-only/vemla8.sav"
 chmod a-w "$odd/read-only/vemla8.sav"
-code=$(save_case read-only 'xcQ{Esc}y')
+code=$(save_case read-only 'xcQ{Esc}y' 1)
 [ "$code" = 70 ] || fail "saving over a read-only file gave error ${code:-none}, expected 70"
 cmp -s "$odd/read-only/vemla8.sav" "$top/tests/golden/game_in_progress.sav" ||
   fail "the read-only progress file was changed"
 [ "$(ls -A "$odd/read-only" | sort | tr '\n' ' ')" = "state.json vemla8.sav " ] ||
   fail "a refused save left: $(ls -A "$odd/read-only")"
-# A temp file left by a killed save is replaced, and gone after the save; the saved bytes are
-# the Linux build's.
+# The new file a killed save left is swept at the start, and the player's own files beside the
+# progress file are not; the saved bytes are the Linux build's.
 for side in stale linux-stale; do
   mkdir -p "$odd/$side"
   cp "$top/tests/golden/game_in_progress.sav" "$odd/$side/vemla8.sav"
 done
-printf 'torn' >"$odd/stale/vemla8.sav.tmp"
+head -c 60 "$top/tests/golden/game_in_progress.sav" >"$odd/stale/vemla8.sav.saving-Ab12Cd.tmp"
+printf 'the player'"'"'s' >"$odd/stale/vemla8.sav.Copy01.tmp"
 code=$(save_case stale 'xcQ{Esc}y')
 [ "$code" = 0 ] || fail "a save beside a stale temp file gave error $code"
 (cd "$odd/linux-stale" && "$native" --keys 'xcQ{Esc}y' >/dev/null) || fail "the Linux save failed"
 cmp -s "$odd/stale/vemla8.sav" "$odd/linux-stale/vemla8.sav" ||
   fail "the save beside a stale temp file differs from the Linux build's"
-[ -e "$odd/stale/vemla8.sav.tmp" ] && fail "the stale temp file is still there after the save"
+[ -e "$odd/stale/vemla8.sav.saving-Ab12Cd.tmp" ] &&
+  fail "the stale temp file is still there after the save"
+[ "$(cat "$odd/stale/vemla8.sav.Copy01.tmp" 2>/dev/null)" = "the player's" ] ||
+  fail "the player's vemla8.sav.Copy01.tmp was swept"
 
 # The exports: the .puz and .ipuz of a game in progress, read from a save folder with such a
 # name, are the Linux build's bytes; the PDF, which needs cairo, is refused with a reason.

@@ -2,7 +2,8 @@
 # vemla.exe under wine on a virtual X server: the window shows what vemla-headless shows for the
 # same keys (title, play, clues, solution, farewell) at a whole-number scale, takes keys through
 # SDL, saves the bytes that vemla-headless saves, continues that game on the next start (while a
-# second game on its progress file is turned away), and shows its errors in a message box.
+# second game on its progress file is turned away), keeps the letters on the screen when the desktop
+# session ends, saves in the data folder when its own refuses, and shows its errors in a message box.
 # Usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS
 set -u
 build=$(realpath "${1:?usage: wine_window_test.sh BUILD_WINDOWS_DIR NATIVE_VEMLA_HEADLESS}")
@@ -149,6 +150,74 @@ expect_picture farewell-2 "xcd{Close}n"
 press space
 expect_exit 0 "a key on the second farewell screen"
 
+# The end of the desktop session (wineboot sends its messages as Windows does) keeps the letters
+# on the screen in vemla8-unsaved.sav before the program is ended, and leaves vemla8.sav.
+cp "$work/game/vemla8.sav" "$work/before.sav"
+start_vemla
+type_keys "xcQ"
+expect_picture session-play "xcQ"
+timeout 60 wine wineboot --end-session >/dev/null 2>&1 || fail "wineboot --end-session failed"
+for _ in $(seq 600); do
+  kill -0 "$vemla_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$vemla_pid" 2>/dev/null && fail "vemla.exe still runs 60 s after the session's end"
+wait "$vemla_pid"
+vemla_pid=""
+rm -rf "$work/replay" && cp -r "$work/headless" "$work/replay" &&
+  (cd "$work/replay" && "$headless" --keys "xcQ{Esc}y") || fail "vemla-headless failed"
+cmp -s "$work/game/vemla8-unsaved.sav" "$work/replay/vemla8.sav" ||
+  fail "the session's end did not keep the letters on the screen: $(ls -A "$work/game"; cat "$work/vemla.out")"
+cmp -s "$work/game/vemla8.sav" "$work/before.sav" || fail "the session's end changed vemla8.sav"
+rm "$work/game/vemla8-unsaved.sav"
+
+# A save that fails (a folder under the progress file's name) says why in a box that offers the
+# player's data folder, %APPDATA%\vemla; the game goes there, and a box says where.
+answer_box() {
+  local box=""
+  for _ in $(seq 600); do
+    box=$(xdotool search --onlyvisible --name '^Vemla$' 2>/dev/null | grep -vx "$window_id" | head -n1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no message box for $1 within 60 s: $(cat "$work/vemla.out")"
+  timeout 60 xdotool windowfocus --sync "$box" || fail "cannot focus the box for $1"
+  press Return
+  for _ in $(seq 600); do
+    xdotool getwindowgeometry "$box" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the box for $1 is still there 60 s after Return"
+}
+# The prefix outlives the test: its data folder goes first, so that the game goes in as the
+# progress file there, not beside an earlier run's.
+appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+appdata=$(winepath -u "$appdata" 2>/dev/null)
+[ -d "$appdata" ] || fail "no %APPDATA% folder in wine's prefix: '$appdata'"
+rm -rf "$appdata/vemla"
+mv "$work/game/vemla8.sav" "$work/before.sav"
+mkdir "$work/game/vemla8.sav"
+start_vemla
+type_keys "xW"
+press Escape
+type_keys "y"
+press space
+answer_box "the failed save"
+grep -q "the game was not saved to vemla8.sav: .*Save it in your data folder, .*vemla, instead?" \
+  "$work/vemla.out" || fail "the box did not say why or offer the data folder: $(cat "$work/vemla.out")"
+answer_box "where the game went"
+saved_to=$(sed -n 's/^vemla: the game was saved to \(.*vemla8\.sav\);.*/\1/p' "$work/vemla.out")
+[ -n "$saved_to" ] || fail "the last box did not say where the game went: $(cat "$work/vemla.out")"
+rm -rf "$work/replay" && mkdir "$work/replay" &&
+  (cd "$work/replay" && "$headless" --keys "xW{Esc}y") || fail "vemla-headless failed"
+[ "$(winepath -u "$saved_to" 2>/dev/null)" = "$appdata/vemla/vemla8.sav" ] ||
+  fail "the game went to $saved_to, not to %APPDATA%\\vemla"
+cmp -s "$appdata/vemla/vemla8.sav" "$work/replay/vemla8.sav" || fail "$saved_to does not hold the game"
+timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+press space
+expect_exit 0 "a key on the farewell screen after the save in the data folder"
+rmdir "$work/game/vemla8.sav" && mv "$work/before.sav" "$work/game/vemla8.sav"
+
 # An error before the game starts comes in a message box (vemla.exe has no console), and the
 # program ends with status 1 once the player closes it.
 (cd "$work/game" && SDL_VIDEODRIVER=no-such-driver exec wine "$window") >"$work/vemla.out" 2>&1 &
@@ -164,5 +233,6 @@ grep -q 'cannot open a window.*vemla-headless' "$work/vemla.out" ||
   fail "the error was not also on standard error: $(cat "$work/vemla.out")"
 
 echo "PASS: vemla.exe under wine shows what vemla-headless shows, takes keys, saves the same bytes," \
-  "continues the saved game, turns a second game away, asks to save on close, and shows its" \
-  "errors in a message box"
+  "continues the saved game, turns a second game away, asks to save on close, keeps the letters" \
+  "when the session ends, saves in the data folder when its own refuses, and shows its errors in" \
+  "a message box"

@@ -5,19 +5,21 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/os_file.hpp"
 #include "platform/utf8_path.hpp"
 
 namespace vemla::frontends::exports {
 namespace {
 
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  // Neither exists yet, or only one: compare where they would be.
-  const std::filesystem::path full_a = std::filesystem::weakly_canonical(a, error);
-  if (error) return false;
-  const std::filesystem::path full_b = std::filesystem::weakly_canonical(b, error);
-  return !error && full_a == full_b;
+// Whether path is the progress file by any spelling, link or hard link, or would make it.
+bool is_progress_file(const std::filesystem::path& path,
+                      const std::filesystem::path& progress_file) {
+  platform::os::Folder folder;
+  const std::filesystem::path parent =
+      progress_file.has_parent_path() ? progress_file.parent_path() : ".";
+  if (folder.open(parent)) return false;  // no folder, no progress file to keep
+  return platform::os::leads_to(
+      path, platform::os::find_place(folder, progress_file.filename().string()));
 }
 
 }  // namespace
@@ -25,7 +27,7 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 std::string write_export_file(const std::filesystem::path& path,
                               std::span<const std::uint8_t> bytes,
                               const std::filesystem::path& progress_file) {
-  if (same_file(path, progress_file)) {
+  if (is_progress_file(path, progress_file)) {
     return "will not write \"" + platform::utf8_string(path) + "\": it is the progress file";
   }
   errno = 0;

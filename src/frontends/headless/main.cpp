@@ -47,19 +47,35 @@ std::string make_frames_folder(const std::filesystem::path& folder) {
   return "";
 }
 
+// The progress file in the save folder, which no output of the tool's is written over.
+frontends::KeptFile progress_file(const Options& options) {
+  platform::os::Folder folder;
+  (void)folder.open(options.save_dir);  // a folder that is not there keeps nothing
+  return frontends::KeptFile(folder, std::string(app::kProgressFileName));
+}
+
 int run_game(const Options& options) {
-  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames);
+  const frontends::KeptFile kept = progress_file(options);
+  frontends::headless::ScriptHost host(options.keys, options.num_lock, options.frames, &kept);
   platform::Pc pc(host, options.save_dir);
   // One game per progress file: a second one leaves before it touches anything.
-  const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
-  if (claim.lock == platform::os::FileLock::State::busy) {
-    const bool here = options.save_dir == std::filesystem::path(".");
-    report(frontends::busy_line(app::kProgressFileName,
-                                here ? "" : platform::utf8_string(options.save_dir)));
+  const platform::Files::Claim claim = app::claim_progress_file(pc.files);
+  const bool here = options.save_dir == std::filesystem::path(".");
+  const std::string folder = here ? "" : platform::utf8_string(options.save_dir);
+  using Lock = platform::os::FileLock::State;
+  if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
+    report(claim.lock == Lock::busy ? frontends::busy_line(app::kProgressFileName, folder)
+                                    : frontends::foreign_line(app::kProgressFileName, folder));
     return kExitFileError;
+  }
+  if (claim.lock == Lock::unavailable) {
+    report(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
   }
   if (claim.unreadable) {
     report(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    if (const std::optional<std::string> spare = app::newest_spare(pc.files)) {
+      report(frontends::newest_spare_line(*spare));
+    }
   }
   if (options.frames) {
     if (std::string error = make_frames_folder(*options.frames); !error.empty()) {
@@ -74,19 +90,23 @@ int run_game(const Options& options) {
   facts.keys_used = host.keys_used();
   facts.keys_total = host.keys_total();
   int status = facts.result.ended ? facts.result.exit_status : 0;
+  // A game that was not saved is a failed run, wherever the script stopped after it.
   if (facts.result.save_failure) {
     report(frontends::save_failure_line(*facts.result.save_failure));
+    status = kExitFileError;
   }
   if (facts.result.saved_beside) {
     report(frontends::saved_beside_line(*facts.result.saved_beside));
   }
 
   std::vector<std::string> errors{host.frame_error()};
-  if (options.frame) errors.push_back(frontends::write_screen_pgm(*options.frame, pc.display));
-  if (options.png) errors.push_back(frontends::write_screen_png(*options.png, pc.display));
+  if (options.frame) {
+    errors.push_back(frontends::write_screen_pgm(*options.frame, pc.display, &kept));
+  }
+  if (options.png) errors.push_back(frontends::write_screen_png(*options.png, pc.display, &kept));
   if (options.state) {
-    errors.push_back(
-        frontends::write_output_file(*options.state, frontends::headless::state_json(game, facts)));
+    errors.push_back(frontends::write_output_file(
+        *options.state, frontends::headless::state_json(game, facts), &kept));
   }
   for (const std::string& error : errors) {
     if (error.empty()) continue;
@@ -160,7 +180,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.icon) {
-    if (std::string error = frontends::headless::write_icon(*options.icon, options.icon_size);
+    const frontends::KeptFile kept = progress_file(options);
+    if (std::string error =
+            frontends::headless::write_icon(*options.icon, options.icon_size, &kept);
         !error.empty()) {
       report(error);
       return kExitFileError;

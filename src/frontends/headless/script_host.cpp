@@ -7,8 +7,8 @@
 namespace vemla::frontends::headless {
 
 ScriptHost::ScriptHost(std::vector<platform::HostKey> keys, bool num_lock,
-                       std::optional<std::filesystem::path> frames)
-    : keys_(std::move(keys)), num_lock_(num_lock), frames_(std::move(frames)) {}
+                       std::optional<std::filesystem::path> frames, const KeptFile* kept)
+    : keys_(std::move(keys)), num_lock_(num_lock), frames_(std::move(frames)), kept_(kept) {}
 
 std::optional<platform::HostKey> ScriptHost::next_key(bool wait) {
   if (next_ == keys_.size()) {
@@ -32,7 +32,7 @@ std::string ScriptHost::write_frame() {
   if (screen_ == nullptr) return "";
   std::string name = std::to_string(frames_written_++) + ".pgm";
   name.insert(0, 8 - std::min<std::size_t>(8, name.size()), '0');  // 0000.pgm, 0001.pgm, ...
-  return write_screen_pgm(*frames_ / name, *screen_);
+  return write_screen_pgm(*frames_ / name, *screen_, kept_);
 }
 
 }  // namespace vemla::frontends::headless

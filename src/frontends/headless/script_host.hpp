@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/shared/output_file.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
 
@@ -16,8 +17,9 @@ class ScriptHost : public platform::Host {
  public:
   // With a frames folder, each key handed over is preceded by a frame of the screen, and the run
   // ends with one more.
+  // No frame is written over kept.
   ScriptHost(std::vector<platform::HostKey> keys, bool num_lock,
-             std::optional<std::filesystem::path> frames);
+             std::optional<std::filesystem::path> frames, const KeptFile* kept = nullptr);
 
   void present(const platform::Display& screen) override { screen_ = &screen; }
   std::optional<platform::HostKey> next_key(bool wait) override;
@@ -38,6 +40,7 @@ class ScriptHost : public platform::Host {
   std::size_t next_ = 0;
   bool num_lock_;
   std::optional<std::filesystem::path> frames_;
+  const KeptFile* kept_;
   std::size_t frames_written_ = 0;
   std::string frame_error_;
   const platform::Display* screen_ = nullptr;  // the screen as last presented

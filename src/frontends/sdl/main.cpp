@@ -10,6 +10,8 @@
 
 #include "app/game.hpp"
 #include "frontends/sdl/report.hpp"
+#include "frontends/sdl/session_end.hpp"
+#include "frontends/sdl/session_host.hpp"
 #include "frontends/sdl/window_host.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/window_options.hpp"
@@ -101,11 +103,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  platform::Pc pc(host, save_dir);
+  // Made after the window, so that it goes before SDL does.
+  frontends::sdl::SessionEnd session(save_dir);
+  frontends::sdl::SessionHost game_host(host, session, save_dir);
+  platform::Pc pc(game_host, save_dir);
   // One game per progress file: a second one says so and leaves before it opens its window.
-  const platform::Files::Claim claim = pc.files.claim(app::kProgressFileName);
-  if (claim.lock == platform::os::FileLock::State::busy) {
-    host.tell(frontends::busy_line(app::kProgressFileName));
+  const platform::Files::Claim claim = app::claim_progress_file(pc.files);
+  using Lock = platform::os::FileLock::State;
+  if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
+    host.tell(claim.lock == Lock::busy ? frontends::busy_line(app::kProgressFileName)
+                                       : frontends::foreign_line(app::kProgressFileName));
     return 1;
   }
   if (const std::string problem = host.open(); !problem.empty()) {
@@ -113,13 +120,33 @@ int main(int argc, char** argv) {
                                  "); vemla-headless runs the game without one");
     return kExitNoWindow;
   }
+  session.window_opened();
+  if (claim.lock == Lock::unavailable) {
+    host.tell(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
+  }
+  // A file that cannot be read, with games saved beside it: the player may go on with the newest,
+  // which is then the game's file for this run (nothing is renamed).
+  std::string progress_name(app::kProgressFileName);
   if (claim.unreadable) {
-    host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    const std::optional<std::string> spare = app::newest_spare(pc.files);
+    if (!spare) {
+      host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    } else if (host.ask(frontends::continue_spare_question(app::kProgressFileName,
+                                                           claim.unreadable->reason, *spare),
+                        "Continue it", "Start anew")) {
+      const platform::Files::Claim spare_claim = app::claim_progress_file(pc.files, *spare);
+      if (spare_claim.lock == Lock::busy || spare_claim.lock == Lock::foreign) {
+        host.tell(frontends::busy_line(*spare));
+        return 1;
+      }
+      progress_name = *spare;
+    }
   }
 
   const frontends::sdl::WindowState opened = host.state();
 
-  app::Game game(pc);
+  app::Game game(pc, progress_name);
+  game_host.start(game);
   const platform::RunResult result = game.run();
   keep_settings(settings_path, settings.settings, opened, host.state());
   return result.ended ? result.exit_status : 0;

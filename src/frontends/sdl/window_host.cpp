@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "frontends/sdl/key_translation.hpp"
-#include "frontends/sdl/report.hpp"
 #include "frontends/sdl/window_manager.hpp"
 #include "frontends/shared/cp437.hpp"
 #include "frontends/shared/run_messages.hpp"
@@ -180,6 +179,24 @@ void WindowHost::tell(const std::string& line) {
   if (window_) drop_typed_ahead();
 }
 
+bool WindowHost::ask(const std::string& question, const char* yes, const char* no) {
+  std::cerr << "vemla: " << question << '\n';
+  constexpr int kYes = 1;
+  constexpr int kNo = 0;
+  const std::array<SDL_MessageBoxButtonData, 2> buttons{{
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYes, yes},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNo, no},
+  }};
+  const std::string text = wrapped(question);
+  const SDL_MessageBoxData box{
+      SDL_MESSAGEBOX_INFORMATION,       window_.get(),  "Vemla", text.c_str(),
+      static_cast<int>(buttons.size()), buttons.data(), nullptr};
+  int answer = -1;
+  SDL_ShowMessageBox(&box, &answer);
+  if (window_) drop_typed_ahead();
+  return answer != kNo;
+}
+
 bool WindowHost::num_lock_at_start() const { return (SDL_GetModState() & KMOD_NUM) != 0; }
 
 WindowState WindowHost::state() const {
@@ -198,10 +215,6 @@ void WindowHost::present(const platform::Display& screen) {
 
 void WindowHost::ended(const platform::RunResult& result) {
   show();
-  if (result.save_failure) {
-    // On Windows a box: the window has no console to say it in.
-    report_error(save_failure_line(*result.save_failure));
-  }
   if (result.saved_beside) tell(saved_beside_line(*result.saved_beside));
   if (!result.ended || result.closed) return;
   drop_typed_ahead();

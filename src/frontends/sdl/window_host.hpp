@@ -46,6 +46,9 @@ class WindowHost : public platform::Host {
   // Tells the player something beyond the game's pictures: a line on standard error and a box
   // over the window (or alone, before the window is open), which waits for its OK.
   void tell(const std::string& line);
+  // Asks the player in a box with two buttons (Return gives yes, Esc no), the question on standard
+  // error too. A box closed without an answer, or none at all, counts as yes: the safe answer.
+  bool ask(const std::string& question, const char* yes, const char* no);
 
   // The picture is drawn once the keys typed so far are answered: a burst of keys gets one
   // picture, not one each.

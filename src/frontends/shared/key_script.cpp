@@ -48,9 +48,16 @@ KeyScript parse_key_script(std::string_view text, bool skip_newlines) {
       ++i;
       continue;
     }
+    // Each name is looked at once: the line end is looked for only up to the name's end, so a
+    // line of many names parses in one pass.
     const std::size_t close = text.find('}', i + 1);
-    const std::size_t line_end = text.find_first_of("\r\n", i + 1);
-    if (close == std::string_view::npos || (skip_newlines && line_end < close)) {
+    const std::string_view name_text = text.substr(i + 1, close - std::min(close, i + 1));
+    const std::size_t line_end_in_name = name_text.find_first_of("\r\n");
+    if (close == std::string_view::npos ||
+        (skip_newlines && line_end_in_name != std::string_view::npos)) {
+      const std::size_t line_end = line_end_in_name != std::string_view::npos
+                                       ? i + 1 + line_end_in_name
+                                       : text.find_first_of("\r\n", i + 1);
       const std::string_view rest = text.substr(i, std::min(line_end, text.size()) - i);
       script.error.assign(1, '"').append(rest).append(
           "\" has no closing \"}\" (type \"{\" as {LBrace})");

@@ -9,11 +9,24 @@
 
 namespace vemla::frontends {
 
-std::string write_output_file(const std::filesystem::path& path, std::string_view bytes) {
+std::string write_output_file(const std::filesystem::path& path, std::string_view bytes,
+                              const KeptFile* kept) {
+  std::optional<platform::os::FileIdentity> kept_file;
+  if (kept != nullptr) {
+    const platform::os::Place place = kept->place();
+    if (platform::os::leads_to(path, place)) {
+      return "will not write \"" + platform::utf8_string(path) + "\": it is the progress file";
+    }
+    kept_file = place.file;
+  }
   // errno is read right after the call that failed: a later call (even one that succeeds) may
   // change it.
   errno = 0;
-  std::FILE* file = open_c_file(path, "wb");
+  bool refused = false;
+  std::FILE* file = open_c_file_for_writing(path, kept_file, refused);
+  if (refused) {
+    return "will not write \"" + platform::utf8_string(path) + "\": it is the progress file";
+  }
   int error = file == nullptr ? errno : 0;
   if (file != nullptr) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;

@@ -37,17 +37,17 @@ void flush_nothing(png_structp /*png*/) {}
 }  // namespace
 
 std::string write_pgm(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
-                      int width, int height) {
+                      int width, int height, const KeptFile* kept) {
   if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
     return failure(path, problem);
   }
   std::string bytes = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n15\n";
   bytes.append(reinterpret_cast<const char*>(indices.data()), indices.size());
-  return write_output_file(path, bytes);
+  return write_output_file(path, bytes, kept);
 }
 
 std::string write_png(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
-                      int width, int height) {
+                      int width, int height, const KeptFile* kept) {
   if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
     return failure(path, problem);
   }
@@ -81,15 +81,17 @@ std::string write_png(const std::filesystem::path& path, std::span<const std::ui
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return write_output_file(path, bytes);
+  return write_output_file(path, bytes, kept);
 }
 
-std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen) {
-  return write_pgm(path, screen.frame(), platform::kScreenWidth, screen.frame_height());
+std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen,
+                             const KeptFile* kept) {
+  return write_pgm(path, screen.frame(), platform::kScreenWidth, screen.frame_height(), kept);
 }
 
-std::string write_screen_png(const std::filesystem::path& path, const platform::Display& screen) {
-  return write_png(path, screen.frame(), platform::kScreenWidth, screen.frame_height());
+std::string write_screen_png(const std::filesystem::path& path, const platform::Display& screen,
+                             const KeptFile* kept) {
+  return write_png(path, screen.frame(), platform::kScreenWidth, screen.frame_height(), kept);
 }
 
 }  // namespace vemla::frontends

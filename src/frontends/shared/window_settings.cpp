@@ -156,6 +156,11 @@ SettingsRead read_window_settings(const std::filesystem::path& path) {
 
 std::string write_window_settings(const std::filesystem::path& path,
                                   const WindowSettings& settings) {
+  // A file that is not ours to read (a link to the player's notes, a file of another program's)
+  // may hold anything: it is left as it is, and the settings are not kept.
+  if (const SettingsRead there = read_window_settings(path); !there.problem.empty()) {
+    return path.string() + " is left as it is, and the settings not written: " + there.problem;
+  }
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   if (error)

@@ -42,7 +42,8 @@ std::optional<std::filesystem::path> window_settings_path(
 // A missing file gives empty settings and no problem.
 SettingsRead read_window_settings(const std::filesystem::path& path);
 // Writes the file whole or not at all, making its folder when missing; returns "" or what went
-// wrong.
+// wrong. A file there that does not read as the window's settings (damaged, too large, no plain
+// file) is never written over: nothing is written, and the message says so.
 std::string write_window_settings(const std::filesystem::path& path,
                                   const WindowSettings& settings);
 

@@ -1,0 +1,131 @@
+// The recovery file: the letters a session's end would lose, kept in the progress file's own form
+// beside it, never through a link or over a file the game did not write, found again at the start,
+// and removed only while it holds what this run wrote.
+#include "frontends/shared/recovery_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/temp_folder.hpp"
+
+namespace vemla::frontends {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kSaveName;
+
+const std::string kKept(kRecoveryFileName);
+
+puzzle::Board board_with(std::string_view letters, int cursor) {
+  puzzle::Board board;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (letters[i] != '.') board.set_letter(static_cast<int>(i) + 1, letters[i]);
+  }
+  board.current_cell = cursor;
+  return board;
+}
+
+std::string progress_file_of(std::string_view letters, int cursor) {
+  std::string bytes(125, '\xFF');
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    if (letters[i] != '.') bytes[i] = letters[i];
+  }
+  return bytes + "\r\n " + std::to_string(cursor) + " \r\n";
+}
+
+TEST(RecoveryFile, KeepsTheBoardAsAProgressFileAndFindsItAgain) {
+  const testing::TempFolder folder;
+  const KeptLetters kept = keep_letters(folder.path(), board_with("S.E", 104));
+  ASSERT_TRUE(kept.bytes.has_value()) << kept.problem;
+  EXPECT_EQ(*kept.bytes, progress_file_of("S.E", 104));
+  EXPECT_EQ(folder.get(kKept), *kept.bytes);
+  EXPECT_EQ(folder.listing(), std::set<std::string>{kKept}) << "a temp file stayed";
+
+  // An earlier kept game is replaced whole.
+  const KeptLetters again = keep_letters(folder.path(), board_with("..Q", 3));
+  ASSERT_TRUE(again.bytes.has_value()) << again.problem;
+  EXPECT_EQ(folder.get(kKept), progress_file_of("..Q", 3));
+
+  const auto written = std::chrono::system_clock::from_time_t(1'700'000'000);
+  fs::last_write_time(folder / kKept, fs::file_time_type::clock::now() +
+                                          (written - std::chrono::system_clock::now()));
+  const std::optional<KeptGame> found = find_kept_game(folder.path());
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->bytes, progress_file_of("..Q", 3));
+  EXPECT_EQ(found->progress.letters[2], 'Q');
+  EXPECT_EQ(found->progress.letters[0], 0);
+  EXPECT_EQ(found->progress.cursor_cell, 3);
+  EXPECT_NEAR(static_cast<double>(found->kept), 1'700'000'000.0, 1.0);
+}
+
+// What may lie under the name, and what keeping and finding make of it.
+struct NameCase {
+  const char* what;
+  void (*make)(const testing::TempFolder& folder);
+};
+
+const NameCase kNotTheGamesOwn[] = {
+    {"a link to the saved game",
+     [](const testing::TempFolder& f) { fs::create_symlink(kSaveName, f / kKept); }},
+    {"a link to nothing",
+     [](const testing::TempFolder& f) { fs::create_symlink("elsewhere.sav", f / kKept); }},
+    {"the player's notes", [](const testing::TempFolder& f) { f.put(kKept, "my notes\n"); }},
+    {"a progress file and more",
+     [](const testing::TempFolder& f) { f.put(kKept, progress_file_of("A", 1) + "x"); }},
+    {"a folder", [](const testing::TempFolder& f) { fs::create_directory(f / kKept); }},
+};
+
+TEST(RecoveryFile, NeverGoesThroughALinkNorOverAFileTheGameDidNotWrite) {
+  for (const NameCase& c : kNotTheGamesOwn) {
+    const testing::TempFolder folder;
+    folder.put(kSaveName, progress_file_of("OLD", 2));
+    c.make(folder);
+    const std::set<std::string> before = folder.listing();
+    const std::string there =
+        fs::is_regular_file(fs::symlink_status(folder / kKept)) ? folder.get(kKept) : std::string();
+    const KeptLetters kept = keep_letters(folder.path(), board_with("NEW", 1));
+    EXPECT_FALSE(kept.bytes.has_value()) << c.what;
+    EXPECT_NE(kept.problem, "") << c.what;
+    EXPECT_EQ(folder.get(kSaveName), progress_file_of("OLD", 2)) << c.what;
+    EXPECT_EQ(folder.listing(), before) << c.what;
+    if (!there.empty()) {
+      EXPECT_EQ(folder.get(kKept), there) << c.what;
+    }
+    EXPECT_FALSE(find_kept_game(folder.path()).has_value()) << c.what;
+  }
+}
+
+TEST(RecoveryFile, OffersOnlyAGameWithLetters) {
+  const testing::TempFolder folder;
+  EXPECT_FALSE(find_kept_game(folder.path()).has_value()) << "no file";
+  const KeptLetters empty = keep_letters(folder.path(), board_with("", 5));
+  ASSERT_TRUE(empty.bytes.has_value()) << empty.problem;
+  EXPECT_FALSE(find_kept_game(folder.path()).has_value()) << "a file without letters";
+}
+
+TEST(RecoveryFile, IsRemovedOnlyWhileItHoldsWhatWasKept) {
+  const testing::TempFolder folder;
+  const KeptLetters kept = keep_letters(folder.path(), board_with("AB", 2));
+  ASSERT_TRUE(kept.bytes.has_value()) << kept.problem;
+
+  const DroppedLetters other = drop_kept_letters(folder.path(), progress_file_of("AC", 2));
+  EXPECT_FALSE(other.dropped);
+  EXPECT_EQ(other.problem, "");
+  EXPECT_TRUE(folder.has(kKept)) << "another game under the name was removed";
+
+  const DroppedLetters dropped = drop_kept_letters(folder.path(), *kept.bytes);
+  EXPECT_TRUE(dropped.dropped) << dropped.problem;
+  EXPECT_FALSE(folder.has(kKept));
+  EXPECT_FALSE(drop_kept_letters(folder.path(), *kept.bytes).dropped) << "gone already";
+
+  // A link to a file that holds those bytes is not the game's own file.
+  folder.put("copy.sav", *kept.bytes);
+  fs::create_symlink("copy.sav", folder / kKept);
+  EXPECT_FALSE(drop_kept_letters(folder.path(), *kept.bytes).dropped);
+  EXPECT_TRUE(fs::is_symlink(folder / kKept));
+}
+
+}  // namespace
+}  // namespace vemla::frontends
