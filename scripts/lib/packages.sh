@@ -40,6 +40,7 @@ vemla_packages_exports_test=(
 )
 vemla_packages_web=(
   emscripten node-acorn python3  # the browser build (emscripten's tools are Python and Node)
+  terser                         # the page's scripts joined, their local names shortened
   chromium nodejs npm=npm        # the page's end-to-end test
 )
 vemla_packages_windows_build=(

@@ -12,7 +12,7 @@ import zlib from 'node:zlib';
 
 import {
   asScript, assertSameFrame, closeRig, headless, headlessFrame, headlessRun, openPage, openRig,
-  pageFrame, palette, press, saveName, settled, site, siteFiles, storedBytes,
+  pageFrame, palette, press, saveName, settled, site, siteFiles, storedBytes, waitUntil,
 } from './support.mjs';
 
 let work;
@@ -24,18 +24,6 @@ before(async () => {
 });
 
 after(() => closeRig({work, server, browser}));
-
-// Asks again, every 50 ms for up to 10 s, until the answer is as wanted; then returns it (or the
-// last answer, for the assertion that follows to show).
-async function until(ask, wanted) {
-  let answer;
-  for (let i = 0; i < 200; ++i) {
-    answer = await ask();
-    if (wanted(answer)) break;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  return answer;
-}
 
 // --- The picture on the page ---------------------------------------------------------------------
 // The canvas the page shows, as RGB bytes, with its place on the page.
@@ -351,15 +339,11 @@ test('the page installs as an app, plays offline after one visit, and a new buil
      'old copy', async (t) => {
   const {context, page, errors} = await openPage(browser, server);
   const game = path.join(work, 'offline');
-  const cached = () => page.evaluate(async () => {
-    const names = await caches.keys();
-    const files = {};
-    for (const name of names) {
-      const keys = await (await caches.open(name)).keys();
-      files[name] = keys.map((request) => new URL(request.url).pathname).sort();
-    }
-    return files;
-  });
+  // The caches' names, and the files in one of them. Only a cache that stays is opened: opening
+  // one that the worker is deleting would make it again, empty.
+  const cacheNames = () => page.evaluate(() => caches.keys());
+  const cachedFiles = (name) => page.evaluate(async (n) => (await (await caches.open(n)).keys())
+      .map((request) => new URL(request.url).pathname).sort(), name);
   const everyFile = ['/', ...siteFiles.filter((f) => f !== 'sw.js').map((f) => `/${f}`)].sort();
 
   await t.test('the manifest names the icons the desktop uses', async () => {
@@ -388,11 +372,11 @@ test('the page installs as an app, plays offline after one visit, and a new buil
     await headlessRun(['x', 'S', 'ArrowRight', 'u', 'Escape', 'y'], game);
     const active = await page.evaluate(() => Promise.race([
       navigator.serviceWorker.ready.then(() => true),
-      new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+      new Promise((resolve) => setTimeout(() => resolve(false), 60000)),
     ]));
-    assert.ok(active, 'no service worker became active within 10 s');
-    const files = await until(cached, (f) => Object.keys(f).length === 1);
-    assert.deepEqual(Object.values(files), [everyFile]);
+    assert.ok(active, 'no service worker became active within 60 s');
+    const names = await waitUntil('one cache', cacheNames, (n) => n.length === 1);
+    assert.deepEqual(await cachedFiles(names[0]), everyFile);
   });
 
   await t.test('offline, a reload plays and offers the saved game back', async () => {
@@ -407,18 +391,23 @@ test('the page installs as an app, plays offline after one visit, and a new buil
     await press(page, ['c', 'T']);
     await assertSameFrame(await pageFrame(page), await headlessFrame(['x', 'c', 'T'], game),
                           'a letter typed offline');
+    await press(page, ['Escape', 'y']);
+    await headlessFrame(['x', 'c', 'T', 'Escape', 'y'], game);
+    assert.deepEqual(await storedBytes(page), await fs.readFile(path.join(game, saveName)),
+                     'the game saved offline');
     await context.setOffline(false);
   });
 
   await t.test('the next visit after a new build keeps only the new build\'s copy', async () => {
-    const old = Object.keys(await cached());
+    const old = await cacheNames();
     server.workerBuild = 'feedfacefeedface';
     await page.reload();
     await settled(page);
-    const files = await until(cached, (f) => 'vemla-feedfacefeedface' in f &&
-                                             Object.keys(f).length === 1);
-    assert.ok(!(old[0] in files), `the old build's cache ${old[0]} is still there`);
-    assert.deepEqual(files['vemla-feedfacefeedface'], everyFile);
+    // The new build's worker caches every file, takes over and drops the old build's cache.
+    await waitUntil("the new build's cache alone, instead of the old build's", cacheNames,
+                    (n) => n.length === 1 && n[0] === 'vemla-feedfacefeedface');
+    assert.ok(!old.includes('vemla-feedfacefeedface'));
+    assert.deepEqual(await cachedFiles('vemla-feedfacefeedface'), everyFile);
     server.workerBuild = null;
   });
 

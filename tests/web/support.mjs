@@ -4,7 +4,7 @@
 // VEMLA_SITE: the folder scripts/web-build made; VEMLA_HEADLESS: a native vemla-headless;
 // CHROMIUM: the browser (default: chromium on PATH).
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
+import {execFileSync, spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import http from 'node:http';
 import os from 'node:os';
@@ -40,7 +40,9 @@ const types = {
 };
 
 // A static server for the site folder alone, on loopback. served lists the paths asked for;
-// workerBuild, when set, is put in the service worker's cache name, as a new build would.
+// workerBuild, when set, is put in the service worker's cache name, as a new build would. The
+// browsers of the tests reach it as origin, and as insecureOrigin under a name that the browser
+// maps to loopback and does not count as a secure context, as a home server on the LAN.
 export async function startServer(folder) {
   const server = {served: [], workerBuild: null};
   server.http = http.createServer(async (request, response) => {
@@ -64,6 +66,7 @@ export async function startServer(folder) {
   });
   await new Promise((resolve) => server.http.listen(0, '127.0.0.1', resolve));
   server.origin = `http://127.0.0.1:${server.http.address().port}/`;
+  server.insecureOrigin = `http://${insecureHost}:${server.http.address().port}/`;
   server.close = () => new Promise((resolve) => server.http.close(resolve));
   return server;
 }
@@ -84,13 +87,50 @@ export async function closeRig({work, server, browser}) {
 
 // --- The browser ------------------------------------------------------------------------------
 // Debian's Chromium, found on PATH; playwright-core brings no browser of its own.
+const insecureHost = 'vemla.test';
+const browserPath = () => process.env.CHROMIUM ||
+    execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+const browserArgs = () => [`--host-resolver-rules=MAP ${insecureHost} 127.0.0.1`,
+                           ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+
 export function launchBrowser() {
-  const executablePath = process.env.CHROMIUM ||
-      execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-  return chromium.launch({
-    executablePath,
-    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+  return chromium.launch({executablePath: browserPath(), args: browserArgs()});
+}
+
+// A browser of the test's own, started on the profile folder, which kill() ends as a crash
+// would: SIGKILL to its whole process group. It is reached over the DevTools protocol on
+// loopback; context is its profile's own.
+export async function ownBrowser(profile) {
+  const child = spawn(browserPath(), ['--headless', `--user-data-dir=${profile}`,
+    '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', '--no-first-run',
+    '--no-default-browser-check', ...browserArgs(), 'about:blank'],
+  {detached: true, stdio: ['ignore', 'ignore', 'pipe']});
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  let said = '';
+  const endpoint = await new Promise((resolve, reject) => {
+    const bound = setTimeout(() => reject(new Error(
+        `the browser on ${profile} did not open its DevTools port within 60 s: ${said}`)), 60000);
+    child.stderr.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/DevTools listening on (ws:\/\/\S+)/);
+      if (found) {
+        clearTimeout(bound);
+        resolve(found[1]);
+      }
+    });
+    child.once('exit', (code) => reject(new Error(`the browser ended (${code}): ${said}`)));
   });
+  child.stderr.resume();
+  const browser = await chromium.connectOverCDP(endpoint);
+  const kill = async () => {
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      // gone already
+    }
+    await exited;
+  };
+  return {browser, context: browser.contexts()[0], kill};
 }
 
 // A new browser context (empty storage) and a page in it, its errors collected. With fence, every
@@ -106,7 +146,8 @@ export async function openPage(browser, server, options = {}) {
     await context.route('**/*', (route) => {
       const url = route.request().url();
       requests.push(url);
-      return url.startsWith(server.origin) ? route.continue() : route.abort();
+      return url.startsWith(server.origin) || url.startsWith(server.insecureOrigin)
+          ? route.continue() : route.abort();
     });
   }
   if (initScript) await context.addInitScript(initScript);
@@ -127,6 +168,28 @@ export async function restarted(page, since) {
   await page.waitForFunction((n) => window.Module?.vemlaPage?.screensShown() > n &&
                                     window.Module.vemlaPage.idle(), since, {timeout: 10000});
 }
+
+// Asks again, every 50 ms, until the answer is as wanted, and returns it; fails after 60 s, saying
+// what it waited for and the last answer.
+export async function waitUntil(what, ask, wanted) {
+  const bound = Date.now() + 60000;
+  for (;;) {
+    const answer = await ask();
+    if (wanted(answer)) return answer;
+    if (Date.now() > bound) {
+      const shown = Buffer.isBuffer(answer) ? answer.toString('hex') : JSON.stringify(answer);
+      assert.fail(`waited 60 s for ${what}; the last answer: ${shown}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Whether leaving the page would ask first.
+export const leavingAsks = (page) => page.evaluate(() => {
+  const event = new Event('beforeunload', {cancelable: true});
+  window.dispatchEvent(event);
+  return event.defaultPrevented;
+});
 
 export const screensShown = (page) => page.evaluate(() => window.Module.vemlaPage.screensShown());
 
@@ -181,11 +244,11 @@ export async function pageFrame(page) {
 // Fails with the first differing pixels, and keeps both pictures as PGM files for a look.
 export async function assertSameFrame(found, expected, what) {
   const stem = what.replace(/[^a-z0-9]+/gi, '-').slice(0, 80);
-  const keep = path.join(os.tmpdir(), 'vemla-web-failure');
+  let keep;
   const pgm = (p) => Buffer.concat([Buffer.from(`P5\n${p.width} ${p.height}\n255\n`),
     Buffer.from(p.pixels.map((i) => (i === 255 ? 255 : i * 17)))]);
   const keepBoth = async () => {
-    await fs.mkdir(keep, {recursive: true});
+    keep = await fs.mkdtemp(path.join(os.tmpdir(), 'vemla-web-failure-'));
     await fs.writeFile(path.join(keep, `${stem}-page.pgm`), pgm(found));
     await fs.writeFile(path.join(keep, `${stem}-expected.pgm`), pgm(expected));
   };
@@ -207,11 +270,38 @@ export async function assertSameFrame(found, expected, what) {
               `pictures in ${keep}`);
 }
 
-// The bytes stored in the page's localStorage under the progress file's name, or null.
-export async function storedBytes(page) {
-  const stored = await page.evaluate((name) => localStorage.getItem(name), saveName);
-  return stored === null ? null : Buffer.from(stored, 'base64');
+// One step on the page's IndexedDB store, opened in the page as the page opens it: a get of key,
+// or a put of bytes under it. Returns what the get found ({bytes, at} for the copy of letters not
+// saved), or null.
+async function storeStep(page, key, bytes = null) {
+  const found = await page.evaluate(async ([key, put]) => {
+    const settled = (request) => new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const opening = indexedDB.open('vemla', 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('files');
+    const db = await settled(opening);
+    const tx = db.transaction('files', put === null ? 'readonly' : 'readwrite');
+    const files = tx.objectStore('files');
+    const value = put === null ? await settled(files.get(key)) : null;
+    if (put !== null) files.put(Uint8Array.from(atob(put), (c) => c.charCodeAt(0)), key);
+    await new Promise((resolve) => { tx.oncomplete = resolve; });
+    db.close();
+    const base64 = (b) => btoa(String.fromCharCode(...b));
+    if (!value) return null;
+    return value instanceof Uint8Array ? {bytes: base64(value)}
+                                       : {bytes: base64(value.bytes), at: value.at};
+  }, [key, bytes && Buffer.from(bytes).toString('base64')]);
+  return found && {bytes: Buffer.from(found.bytes, 'base64'), at: found.at};
 }
+
+// The bytes the page keeps as the saved game, or null.
+export const storedBytes = async (page) => (await storeStep(page, saveName))?.bytes ?? null;
+// The page's copy of letters not yet saved, {bytes, at}, or null.
+export const unsavedCopy = (page) => storeStep(page, `${saveName}.unsaved`);
+// Stores bytes as the saved game, as another tab's save would.
+export const storeBytes = (page, bytes) => storeStep(page, saveName, bytes);
 
 // The bytes the download link gives.
 export async function downloadedBytes(page) {

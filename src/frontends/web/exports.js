@@ -1,7 +1,7 @@
-// The page's exports: "Download .puz", "Download .ipuz" and "Print", each from the latest saved
-// game (the one "Download the saved game" gives), made by the game's own export code
-// (exports.cpp). That code is a module of its own, vemla-exports.js and .wasm, loaded the first
-// time the player asks for an export, so that the page the game needs stays small.
+// The page's exports: "Download .puz", "Download .ipuz" and "Print", each with the letters on the
+// screen (those of the stored game before the grid is up), made by the game's own export code
+// (exports.cpp). That code is a module of its own, vemla-exports.js and .wasm, loaded once the
+// game is up and the page idle, so that the page the game needs stays small and quick to start.
 Module.vemlaExports = (() => {
   const kinds = {puz: 0, ipuz: 1, printView: 2};
   const printView = document.getElementById('print-view');
@@ -35,13 +35,14 @@ Module.vemlaExports = (() => {
     return /-(US|CA)$/i.test(navigator.language || '') ? 1 : 0;
   }
 
-  // The saved game goes into the exports' own folder, then the export is made there.
+  // The game's letters go into the exports' own folder as a progress file, then the export is
+  // made there.
   function make(kind) {
     const fs = exporter.FS;
     const folder = exporter.UTF8ToString(exporter._vemla_export_folder());
     const path = `${folder}/vemla8.sav`;
     if (!fs.analyzePath(folder).exists) fs.mkdir(folder);
-    const bytes = Module.vemlaPage.storedProgress();
+    const bytes = Module.vemlaPage.gameProgress();
     if (bytes) {
       fs.writeFile(path, bytes);
     } else if (fs.analyzePath(path).exists) {
@@ -85,8 +86,10 @@ Module.vemlaExports = (() => {
       load().then(actions[id]).catch((error) => vemla.tell(`The export failed: ${error.message}`));
     });
   });
-  // The browser's own print command gets the same page once the exports are loaded (a print
-  // cannot wait for them); before that, the page says how to print it, and loads them.
+  // The browser's own print command (Ctrl+P, its menu) gets the same page. A print cannot wait
+  // for the exports' module, so the page loads it once the game is up and idle, and builds the
+  // print view then; each print builds it again with the letters of that moment. Until the module
+  // is there, the print says how to print the puzzle.
   window.addEventListener('beforeprint', () => {
     if (!Module.calledRun) return;
     if (exporter) {
@@ -96,6 +99,11 @@ Module.vemlaExports = (() => {
       load().catch(() => {});
     }
   });
+  function prepare() {
+    const idle = window.requestIdleCallback || ((work) => setTimeout(work, 0));
+    // On failure the links and a later print try again.
+    idle(() => load().then(fillPrintView).catch(() => {}));
+  }
 
-  return {fillPrintView, load};
+  return {fillPrintView, load, prepare};
 })();

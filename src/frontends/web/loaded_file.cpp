@@ -2,7 +2,7 @@
 
 namespace vemla::frontends::web {
 
-std::string refusal_reason(save::ProgressFileFlaw flaw, std::size_t size) {
+std::string refusal_reason(save::ProgressFileFlaw flaw, std::uint64_t size) {
   using save::ProgressFileFlaw;
   switch (flaw) {
     case ProgressFileFlaw::none:

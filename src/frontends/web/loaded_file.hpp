@@ -1,7 +1,7 @@
 // The page's words for a file the player loads that is not a saved game.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "save/progress_file.hpp"
@@ -9,7 +9,7 @@
 namespace vemla::frontends::web {
 
 // Why the file is refused, to follow "NAME was not loaded: "; empty for none. size is the file's
-// length in bytes.
-std::string refusal_reason(save::ProgressFileFlaw flaw, std::size_t size);
+// length in bytes, which a browser counts past what a 32-bit size_t holds.
+std::string refusal_reason(save::ProgressFileFlaw flaw, std::uint64_t size);
 
 }  // namespace vemla::frontends::web

@@ -24,12 +24,15 @@ constexpr const char* kFolder = "/vemla";
 // Room for KeyboardEvent.key and .code, each up to kKeyTextSize - 1 bytes and a NUL.
 constexpr std::size_t kKeyTextSize = 64;
 std::array<char, 2 * kKeyTextSize> key_texts{};
-// The game being played, for the live region; none between games.
+// The game being played, for the live region, the recovery copy and the exports; none between
+// games.
 const app::Game* current_game = nullptr;
 std::string spoken;
-// A file the player loads: a byte more than the largest progress file is enough to refuse it.
+// A file the player loads, when it is no longer than the largest progress file.
 std::vector<std::uint8_t> loaded_file;
 std::string refusal;
+// The progress file the game would write now.
+std::string live_progress;
 
 frontends::web::PageHost& page_host() {
   static frontends::web::PageHost host(kFolder, std::string(app::kProgressFileName));
@@ -58,19 +61,39 @@ EMSCRIPTEN_KEEPALIVE const char* vemla_describe() {
   spoken = current_game ? frontends::web::spoken_state(*current_game) : std::string();
   return spoken.c_str();
 }
-// A loaded file of size bytes: the page copies as many of its first bytes as the room says into
-// the buffer, then asks why it is not a saved game ("" when it is one).
-EMSCRIPTEN_KEEPALIVE int vemla_loaded_file_room(int size) {
-  loaded_file.resize(
-      std::min<std::size_t>(static_cast<std::size_t>(size), save::kLargestProgressFile + 1));
-  return static_cast<int>(loaded_file.size());
+// The progress file the game would write now, while its grid is on the screen: its size, 0 at
+// the title, during a save and after the farewell; the bytes are at vemla_live_progress_data().
+EMSCRIPTEN_KEEPALIVE int vemla_live_progress() {
+  using app::WaitingFor;
+  const WaitingFor where = current_game ? current_game->waiting_for() : WaitingFor::none;
+  const bool grid_shown = where == WaitingFor::play || where == WaitingFor::solution ||
+                          where == WaitingFor::save_prompt ||
+                          where == WaitingFor::continue_prompt || where == WaitingFor::not_saved;
+  live_progress = grid_shown ? save::progress_bytes(current_game->board()) : std::string();
+  return static_cast<int>(live_progress.size());
 }
-EMSCRIPTEN_KEEPALIVE std::uint8_t* vemla_loaded_file_buffer() { return loaded_file.data(); }
-EMSCRIPTEN_KEEPALIVE const char* vemla_refusal(int size) {
-  const auto flaw = static_cast<std::size_t>(size) == loaded_file.size()
-                        ? save::find_progress_file_flaw(loaded_file)
-                        : save::ProgressFileFlaw::wrong_size;
-  refusal = frontends::web::refusal_reason(flaw, static_cast<std::size_t>(size));
+EMSCRIPTEN_KEEPALIVE const char* vemla_live_progress_data() { return live_progress.data(); }
+// A file the player loads. The page checks its size first, as the browser's number (a double,
+// exact for any size), and copies only a file that might be a saved game into the buffer: at
+// most the room's bytes. The game then says why it is not one ("" when it is).
+EMSCRIPTEN_KEEPALIVE int vemla_loaded_file_room() {
+  return static_cast<int>(save::kLargestProgressFile + 1);
+}
+EMSCRIPTEN_KEEPALIVE std::uint8_t* vemla_loaded_file_buffer(int length) {
+  loaded_file.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)),
+                                           save::kLargestProgressFile + 1));
+  return loaded_file.data();
+}
+EMSCRIPTEN_KEEPALIVE const char* vemla_refusal() {
+  refusal = frontends::web::refusal_reason(save::find_progress_file_flaw(loaded_file),
+                                           loaded_file.size());
+  return refusal.c_str();
+}
+// The words for a file of size bytes, which the page found too long or too short to read.
+EMSCRIPTEN_KEEPALIVE const char* vemla_size_refusal(double size) {
+  // A browser's sizes are whole and below 2^53; anything else is no size at all.
+  const std::uint64_t bytes = size > 0 && size < 0x1p53 ? static_cast<std::uint64_t>(size) : 0;
+  refusal = frontends::web::refusal_reason(save::ProgressFileFlaw::wrong_size, bytes);
   return refusal.c_str();
 }
 }

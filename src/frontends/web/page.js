@@ -19,42 +19,66 @@ vemla.page = (() => {
     wake();
   }
 
+  // The progress file the game would write now, or null while no grid is on the screen.
+  function live() {
+    const size = Module._vemla_live_progress();
+    if (!size) return null;
+    const at = Module._vemla_live_progress_data();
+    return Module.HEAPU8.slice(at, at + size);
+  }
+
   Module.vemlaPage = {
     setUpFiles(folder, name, errors) {
       vemla.progress.setUp(folder, name, errors);
       ready = true;
     },
-    awaitTurn: () => vemla.turn.awaitTurn(),
-    bringProgress() {
-      vemla.progress.bring();
+    // Resolves to 1 when the game waited for the turn or for an answer, else 0.
+    async awaitTurn() {
+      const waited = !vemla.turn.playing();
+      await vemla.turn.awaitTurn();
+      return (await vemla.unsaved.settle()) || waited ? 1 : 0;
+    },
+    async bringProgress() {
+      await vemla.progress.bring();
       document.getElementById('screen').focus();
     },
     showScreen(rgba, width, height) {
       const first = vemla.screen.screensShown() === 0;
       vemla.screen.show(rgba, width, height);
-      if (first) vemla.app.keepOffline();
+      if (first) {
+        vemla.app.keepOffline();
+        Module.vemlaExports.prepare();
+      }
     },
     setWaiting(value) {
       waiting = value;
-      if (value) vemla.app.speak(UTF8ToString(Module._vemla_describe()));
+      if (!value) return;
+      vemla.app.speak(UTF8ToString(Module._vemla_describe()));
+      vemla.unsaved.changed();
     },
     keyWanted: () => new Promise((resolve) => { wakeGame = resolve; }),
-    gameEnded(failure) {
+    gameEnded(failure, stopped) {
       // A store the browser refused has been told already; any other failed save is told here.
+      // The console gets the reason as the desktop game's standard error does.
+      if (failure) console.warn(`vemla: ${failure}`);
       if (failure && !document.getElementById('note').textContent) {
         vemla.tell(`${failure[0].toUpperCase()}${failure.slice(1)}.`);
       }
+      vemla.unsaved.ended(stopped, !!failure);
     },
     // For tests: the game waits for a key and has none queued, its screen shown.
     idle: () => waiting && Module._vemla_keys_pending() === 0,
     screensShown: () => vemla.screen.screensShown(),
     firstScreenAt: () => vemla.screen.firstScreenAt(),
     picture: () => vemla.screen.picture(),
-    // For the exports: the latest saved game's bytes (the one the download link gives), or null.
-    storedProgress: () => vemla.progress.latest(),
+    // For tests: the stored game as this tab last read or heard of it.
+    storedProgress: () => vemla.progress.stored(),
+    // For the exports: the letters on the screen, else those of the stored game, as the progress
+    // file's bytes; or null.
+    gameProgress: () => live() || vemla.progress.latest(),
   };
 
-  return {ready: () => ready, wake, endRun};
+  return {ready: () => ready, wake, endRun, live};
 })();
 
 Module.onAbort = (what) => {

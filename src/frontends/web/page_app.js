@@ -35,6 +35,12 @@ vemla.app = (() => {
   // Registered once the game is up, so that it never slows the start. A new build's worker
   // installs its own cache beside the old one while this page runs; this page has all its files
   // by then, so the new worker may take over at once, and the next visit runs the new build.
+  // Over plain http from an address other than loopback the browser gives the page no service
+  // worker (nor Web Locks, for which page_claim.js stands in).
+  if (!window.isSecureContext) {
+    vemla.notice("Offline play needs https or this computer's own address (localhost); here " +
+                 'the page plays only online.');
+  }
   function keepOffline() {
     // A page opened from the disk (the page in one file) is there offline already.
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
@@ -42,14 +48,17 @@ vemla.app = (() => {
       const takeOver = (worker) => {
         if (worker && navigator.serviceWorker.controller) worker.postMessage('take-over');
       };
-      takeOver(registration.waiting);
-      registration.addEventListener('updatefound', () => {
-        const worker = registration.installing;
+      // The browser looks for a new worker as the page loads, so one may be installing, or done,
+      // before this registration answers.
+      const once = (worker) => {
         if (!worker) return;
         worker.addEventListener('statechange', () => {
           if (worker.state === 'installed') takeOver(worker);
         });
-      });
+      };
+      takeOver(registration.waiting);
+      once(registration.installing);
+      registration.addEventListener('updatefound', () => once(registration.installing));
     }).catch(() => {});  // no offline copy; the page plays on
   }
 

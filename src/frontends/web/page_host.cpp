@@ -4,26 +4,26 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 
 #include "frontends/shared/run_messages.hpp"
 
 // The page's side, in the page's scripts. The bodies are JavaScript, which the formatter does not
-// know. The two waits sleep through Asyncify on a promise that the page settles when the awaited
+// know. The waits sleep through Asyncify on a promise that the page settles when the awaited
 // thing happens, so no timer runs while the game waits.
 // clang-format off
-EM_JS(void, page_set_up_files, (const char* folder, const char* name, int no_space, int refused), {
+EM_JS(void, page_set_up_files,
+      (const char* folder, const char* name, int no_space, int refused, int busy), {
   Module.vemlaPage.setUpFiles(UTF8ToString(folder), UTF8ToString(name),
-                              {noSpace: no_space, refused: refused});
+                              {noSpace: no_space, refused: refused, busy: busy});
 });
-EM_ASYNC_JS(void, page_await_turn, (), { await Module.vemlaPage.awaitTurn(); });
-EM_JS(void, page_bring_progress, (), { Module.vemlaPage.bringProgress(); });
+EM_ASYNC_JS(int, page_await_turn, (), { return await Module.vemlaPage.awaitTurn(); });
+EM_ASYNC_JS(void, page_bring_progress, (), { await Module.vemlaPage.bringProgress(); });
 EM_JS(void, page_show_screen, (const void* rgba, int width, int height),
       { Module.vemlaPage.showScreen(rgba, width, height); });
 EM_JS(void, page_set_waiting, (int waiting), { Module.vemlaPage.setWaiting(waiting !== 0); });
 EM_ASYNC_JS(void, page_await_key, (), { await Module.vemlaPage.keyWanted(); });
-EM_JS(void, page_game_ended, (const char* failure), {
-  Module.vemlaPage.gameEnded(UTF8ToString(failure));
+EM_JS(void, page_game_ended, (const char* failure, int stopped), {
+  Module.vemlaPage.gameEnded(UTF8ToString(failure), stopped !== 0);
 });
 // clang-format on
 
@@ -42,9 +42,10 @@ constexpr std::uint32_t rgba(std::uint32_t rgb) {
 PageHost::PageHost(std::string folder, std::string progress_name)
     : folder_(std::move(folder)), progress_name_(std::move(progress_name)) {
   // A store the browser refuses fails the game's save as a full disk (storage full) or a
-  // read-only one (storage not allowed) would; not as a refused permission, after which the
-  // save would write the file in place, past the store.
-  page_set_up_files(folder_.c_str(), progress_name_.c_str(), ENOSPC, EROFS);
+  // read-only one (storage not allowed) would, and a save over another tab's newer game as a
+  // busy file; never as a refused permission, after which the save would write the file in
+  // place, past the store.
+  page_set_up_files(folder_.c_str(), progress_name_.c_str(), ENOSPC, EROFS, EBUSY);
 }
 
 void PageHost::start_game() {
@@ -54,12 +55,9 @@ void PageHost::start_game() {
 }
 
 void PageHost::ended(const platform::RunResult& result) {
-  std::string failure;
-  if (result.save_failure) {
-    failure = save_failure_line(*result.save_failure);
-    std::fprintf(stderr, "vemla: %s\n", failure.c_str());
-  }
-  page_game_ended(failure.c_str());
+  const std::string failure =
+      result.save_failure ? save_failure_line(*result.save_failure) : std::string();
+  page_game_ended(failure.c_str(), run_ending_ ? 1 : 0);
   if (run_ending_) return;  // the page stopped the run; it starts the next when it may
   // The last answer's key repeat must not end the farewell screen as soon as it appears.
   pending_.clear();
@@ -71,10 +69,11 @@ std::optional<platform::HostKey> PageHost::next_key(bool wait) {
   // that key. So the title comes at once, and the turn and the latest saved game are awaited
   // under it.
   if (!progress_brought_) {
-    page_await_turn();
+    // Keys typed while another tab played, or while the page offered letters an earlier visit
+    // did not save, were not this game's; those typed at the title are.
+    if (page_await_turn() != 0) pending_.clear();
     page_bring_progress();
     progress_brought_ = true;
-    pending_.clear();  // keys typed while another tab played were not this game's
   }
   if (wait && pending_.empty() && !run_ending_) {
     page_set_waiting(1);

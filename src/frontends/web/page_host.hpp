@@ -33,7 +33,8 @@ class PageHost : public platform::Host {
   bool num_lock_at_start() const override { return num_lock_on_; }
 
   // Before each game. At the game's first wait for a key, the host sleeps until this tab has the
-  // turn to play, then brings the latest saved game into the game's folder.
+  // turn to play (and the player has answered for letters an earlier visit did not save), then
+  // until the latest saved game is in the game's folder.
   void start_game();
   // A keydown on the canvas or the page's own keys; returns whether the game takes it, so that
   // the page keeps it from the browser.

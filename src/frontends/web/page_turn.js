@@ -1,15 +1,18 @@
 // The turn to play: one tab of the page plays at a time, so that two copies of a game never race
-// to the one saved game. The tab that plays holds a Web Lock; another tab shows "Play here",
-// which takes the lock over (the first tab then stops where it stands), and a waiting tab takes
-// its turn by itself when the playing one goes. Each game starts from the latest stored game.
-// Where the browser has no Web Locks, every tab plays.
+// to the one saved game. The tab that plays holds a Web Lock, or where the browser has none (an
+// address that is not a secure context) the claim of page_claim.js; another tab shows "Play
+// here", which takes the turn over (the first tab then stops where it stands, its letters not
+// saved kept for the tab that plays next), and a waiting tab takes its turn by itself when the
+// playing one goes. Each game starts from the latest stored game. Where neither can be had (no
+// storage the page may use), every tab plays.
 vemla.turn = (() => {
   const lockName = 'vemla-play';
   const elsewhere = document.getElementById('elsewhere');
   const playHereButton = document.getElementById('play-here');
   const canvas = document.getElementById('screen');
   const locks = navigator.locks;
-  let playing = !locks;
+  const claim = !locks && vemla.claim.available ? vemla.claim : null;
+  let playing = !locks && !claim;
   let queued = false;   // a request waits for the lock to come free
   let waiters = [];     // the game's side, waiting to start a game
 
@@ -29,10 +32,13 @@ vemla.turn = (() => {
   function lost() {
     playing = false;
     showElsewhere(true);
+    vemla.unsaved.withdrawOffer();
+    vemla.unsaved.forget();
     vemla.page.endRun();
-    queue();
+    if (locks) queue();
   }
 
+  // --- Web Locks --------------------------------------------------------------------------------
   function request(options) {
     return locks.request(lockName, options, (lock) => {
       if (!options.ifAvailable && !options.steal) queued = false;
@@ -55,15 +61,26 @@ vemla.turn = (() => {
   }
 
   if (locks) request({ifAvailable: true});
+  else if (claim) claim.start({granted, lost, busy: () => showElsewhere(true)});
 
   function playHere() {
     if (playing) {
       vemla.page.endRun();  // the game starts again
     } else if (locks) {
       request({steal: true});
+    } else if (claim) {
+      claim.steal();
     }
   }
-  playHereButton.addEventListener('click', () => {
+  playHereButton.addEventListener('click', async () => {
+    const unsaved = await vemla.unsaved.inPlay();
+    if (unsaved && !playing) {
+      const question = `The game in the other tab has ${vemla.saved.letters(unsaved.bytes)} ` +
+                       `typed on ${vemla.unsaved.when(unsaved.at)} that ` +
+                       `${vemla.saved.letterCount(unsaved.bytes) === 1 ? 'was' : 'were'} not ` +
+                       'saved. Play here? The game stops there, and its letters are offered here.';
+      if (!(await vemla.ask(question, 'Play here', 'Leave it there'))) return;
+    }
     playHere();
     canvas.focus();
   });
