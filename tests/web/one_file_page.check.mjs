@@ -34,6 +34,24 @@ after(async () => {
 
 const address = () => pathToFileURL(path.resolve(pageFile)).href;
 
+// The saved game as the page keeps it in IndexedDB, or null. (ArrayBuffer.isView, not instanceof:
+// Firefox runs a driver's script in a realm of its own.)
+async function indexedBytes(driver) {
+  const base64 = await driver.evaluate(async (name) => {
+    const settled = (request) => new Promise((resolve, reject) => {
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const opening = indexedDB.open('vemla', 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('files');
+    const db = await settled(opening);
+    const value = await settled(db.transaction('files').objectStore('files').get(name));
+    db.close();
+    return ArrayBuffer.isView(value) ? btoa(String.fromCharCode(...value)) : null;
+  }, saveName);
+  return base64 === null ? null : Buffer.from(base64, 'base64');
+}
+
 const played = ['x', 'S', 'ArrowRight', 'E', 'ArrowRight', 'A', 'ArrowRight', 'T'];
 const saved = [...played, 'Escape', 'y'];
 
@@ -50,24 +68,38 @@ async function playSaveContinue(driver, what) {
   const run = await headlessRun(saved, path.join(folder, 'saved'));
   await assertSameFrame(await pageFrame(driver), run.picture, `${what}: the farewell after the save`);
 
-  // Measured, not assumed: does this browser keep storage for a page from the disk?
-  const stored = await driver.evaluate((name) => {
-    try {
-      return {text: localStorage.getItem(name)};
-    } catch (error) {
-      return {refused: error.name};
-    }
-  }, saveName);
-  const note = await driver.evaluate(() => document.getElementById('note').textContent);
-  if (stored.refused) {
-    assert.match(note, /not saved in this browser|keeps no saved game/,
-                 `${what} keeps nothing for the page (${stored.refused}), and the page does not say so`);
-    return 'refused';
+  // Measured, not assumed: where does this browser let a page from the disk keep the game? The
+  // page uses IndexedDB, or localStorage where IndexedDB is refused, or tells the player.
+  let where = 'IndexedDB';
+  let bytes = null;
+  try {
+    bytes = await indexedBytes(driver);
+  } catch (error) {
+    where = `localStorage (IndexedDB: ${error.message})`;
   }
-  assert.deepEqual(Buffer.from(stored.text ?? '', 'base64'),
-                   await fs.readFile(path.join(folder, 'saved', saveName)),
-                   `${what}: the stored game differs from the progress file vemla-headless saved`);
-  assert.equal(note, '', `${what}: the page tells of a trouble where the save was stored`);
+  if (bytes === null) {
+    const stored = await driver.evaluate((name) => {
+      try {
+        return {text: localStorage.getItem(name)};
+      } catch (error) {
+        return {refused: error.name};
+      }
+    }, saveName);
+    const note = await driver.evaluate(() => document.getElementById('note').textContent);
+    if (stored.refused || stored.text === null) {
+      assert.match(note, /not saved|keeps no saved game|not stored/i,
+                   `${what} kept the game nowhere, and the page does not say so`);
+      return `not kept (${where}; localStorage: ${stored.refused ?? 'empty'}), and the page says: ${note}`;
+    }
+    bytes = Buffer.from(stored.text, 'base64');
+  }
+  assert.deepEqual(bytes, await fs.readFile(path.join(folder, 'saved', saveName)),
+                   `${what}: the game kept in ${where} differs from the progress file ` +
+                   'vemla-headless saved');
+  if (where === 'IndexedDB') {
+    assert.equal(await driver.evaluate(() => document.getElementById('note').textContent), '',
+                 `${what}: the page tells of a trouble where the game was kept in IndexedDB`);
+  }
   await driver.reload();
   await driver.press(['x', 'c']);
   const continued = path.join(folder, 'continued');
@@ -75,7 +107,7 @@ async function playSaveContinue(driver, what) {
   await fs.copyFile(path.join(folder, 'saved', saveName), path.join(continued, saveName));
   await assertSameFrame(await pageFrame(driver), await headlessFrame(['x', 'c'], continued),
                         `${what}: the saved game continued after a reload`);
-  return 'stored';
+  return `kept in ${where}, and continued after a reload`;
 }
 
 test('vemla.html from the disk in Chromium plays, saves, and continues after a reload',
