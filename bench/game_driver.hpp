@@ -45,7 +45,7 @@ class CycleHost : public platform::Host {
             std::vector<Step> cycle)
       : state_(state), lead_in_(std::move(lead_in)), cycle_(std::move(cycle)) {}
 
-  void present(const platform::Display&) override {}
+  void present(const platform::Display&, std::span<const platform::PixelRect>) override {}
   void ended(const platform::RunResult&) override {}
   std::optional<platform::HostKey> next_key(bool) override {
     const Clock::time_point now = Clock::now();

@@ -28,20 +28,40 @@ void draw_text_screen(platform::Display& display) {
   }
 }
 
+// A screen as drawn, and a window's framebuffer with the scaler that draws it there.
+struct WindowPicture {
+  WindowPicture(void (*draw)(platform::Display&), Size window_size)
+      : scaler(palette(), 0xFF000000U),
+        framebuffer(static_cast<std::size_t>(window_size.width) * window_size.height),
+        window(window_size) {
+    draw(display);
+    frame_size = {platform::kScreenWidth, display.frame_height()};
+    rect = frontends::picture_rect(window, frame_size, {});
+  }
+  static std::array<std::uint32_t, 16> palette() {
+    std::array<std::uint32_t, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      colours[i] = 0xFF000000U | platform::kPalette[i];
+    }
+    return colours;
+  }
+  frontends::PixelBuffer target() { return {framebuffer.data(), window.width, window}; }
+
+  platform::Display display;
+  frontends::SharpScaler scaler;
+  std::vector<std::uint32_t> framebuffer;
+  Size window;
+  Size frame_size;
+  frontends::Rect rect;
+};
+
 void BM_PresentWindowPicture(benchmark::State& state, void (*draw)(platform::Display&), Size window,
                              bool with_target) {
-  platform::Display display;
-  draw(display);
-  std::array<std::uint32_t, 16> palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = 0xFF000000U | platform::kPalette[i];
-  frontends::SharpScaler scaler(palette, 0xFF000000U);
-  std::vector<std::uint32_t> framebuffer(static_cast<std::size_t>(window.width) * window.height);
-  const Size frame_size{platform::kScreenWidth, display.frame_height()};
-  const frontends::Rect rect = frontends::picture_rect(window, frame_size, {});
+  WindowPicture picture(draw, window);
   for (auto _ : state) {
-    const std::vector<std::uint8_t> frame = display.frame();
-    scaler.draw(frame, frame_size, rect, {framebuffer.data(), window.width, window});
-    benchmark::DoNotOptimize(framebuffer.data());
+    picture.scaler.draw(picture.display.frame_pixels(), picture.frame_size, picture.rect,
+                        picture.target());
+    benchmark::DoNotOptimize(picture.framebuffer.data());
     benchmark::ClobberMemory();
   }
   if (with_target) state.SetLabel("target 8000 us");
@@ -49,6 +69,25 @@ void BM_PresentWindowPicture(benchmark::State& state, void (*draw)(platform::Dis
 }
 
 void draw_puzzle(platform::Display& display) { screens::draw_puzzle_screen(display); }
+
+// After a letter: the window's pixels that show its cell (10x13 screen pixels), drawn again from
+// the display's pixels as they are. The target is a tenth of a millisecond.
+void BM_RedrawLettersCell(benchmark::State& state, Size window) {
+  WindowPicture picture(draw_puzzle, window);
+  picture.scaler.draw(picture.display.frame_pixels(), picture.frame_size, picture.rect,
+                      picture.target());
+  for (auto _ : state) {
+    const frontends::Rect drawn =
+        picture.scaler.redraw(picture.display.frame_pixels(), picture.frame_size,
+                              {203, 117, 10, 13}, picture.rect, picture.target());
+    benchmark::DoNotOptimize(drawn);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("target 100 us");
+}
+BENCHMARK_CAPTURE(BM_RedrawLettersCell, 972x729, Size{972, 729})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawLettersCell, 1368x1026, Size{1368, 1026})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RedrawLettersCell, 2736x2052, Size{2736, 2052})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(BM_PresentWindowPicture, puzzle_1920x1440, draw_puzzle, Size{1920, 1440}, true)
     ->Unit(benchmark::kMicrosecond);

@@ -131,8 +131,12 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_ar_modes.cmake)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# dpkg-shlibdeps reads the libraries the programs link: SDL2 for the window, libpng for both, and
-# adds them to these: the printed page's font, which cairo finds through fontconfig.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# dpkg-shlibdeps reads the libraries the programs link: SDL2 and X11 for the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# vemla-headless loads libpng only to write a PNG, and cairo (which brings fontconfig) only to
+# make a PDF, in DejaVu Sans: dpkg-shlibdeps cannot see them. A screenshot is the tool's everyday
+# work, a PDF an extra; the PDF's font is small and is depended on, so that a player who installs
+# cairo has a PDF that prints.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcairo2")
 include(CPack)

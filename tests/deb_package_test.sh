@@ -87,6 +87,12 @@ for package in "${wanted[@]}"; do
     fail "Depends lacks $package: $depends"
 done
 
+# The PDF's libraries, which vemla-headless loads only to make one (its font is depended on).
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in libcairo2; do
+  [[ ", $recommends," == *", $package,"* ]] || fail "Recommends lacks $package: $recommends"
+done
+
 dpkg -x "$deb" "$work/root" || give_up "dpkg -x failed"
 root=$work/root
 usr=$root/usr
@@ -109,9 +115,9 @@ for file in "${expected_files[@]}"; do
   [ -f "$usr/$file" ] || fail "the package does not install /usr/$file"
 done
 
-# The headless tool needs no window system.
-if readelf -d "$usr/games/vemla-headless" | grep -i 'NEEDED.*SDL'; then
-  fail "vemla-headless links SDL"
+# The headless tool needs no window system, and loads the PDF's libraries only to make one.
+if readelf -d "$usr/games/vemla-headless" | grep -Ei 'NEEDED.*(SDL|cairo|fontconfig|freetype|X11)'; then
+  fail "vemla-headless links a library a game without a window or a PDF does not need"
 fi
 
 # --- The installed headless game --------------------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -378,6 +381,90 @@ TEST(Fill, QueueIsARingThatOutlivesItsCapacity) {
   d.set_view({0, 0}, {9, 199});
   EXPECT_EQ(d.fill_pixels({3, 0}, 2, 4), platform::ErrorCode::none);
   EXPECT_EQ(count_colour(d, 0, 0, 9, 199, 2), 10 * 200) << picture(d, 0, 190, 9, 199);
+}
+
+// The fill as plainly as it can be said: whole runs, the rows above and below each one searched
+// pixel by pixel, first in, first out, from a ring of the given size. The display's fill skips
+// work, never pixels: on any picture it paints what this paints and overflows where this does.
+struct PlainFill {
+  std::vector<std::uint8_t> pixels;  // 640x480
+  int x1, y1, x2, y2;                // the view
+  ErrorCode fill(Point seed, int fill, int border, std::size_t capacity) {
+    const auto at = [&](int x, int y) -> std::uint8_t& {
+      return pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+    };
+    if (at(seed.x, seed.y) == border) return ErrorCode::none;
+    struct Run {
+      int y, left, right;
+    };
+    std::vector<Run> ring(capacity);
+    std::size_t head = 0;
+    std::size_t count = 0;
+    const auto paint = [&](int y, int x, Run& run) {
+      run = {y, x, x};
+      while (run.left > x1 && at(run.left - 1, y) != border) --run.left;
+      while (run.right < x2 && at(run.right + 1, y) != border) ++run.right;
+      bool other = false;
+      for (int i = run.left; i <= run.right; ++i) {
+        other = other || at(i, y) != fill;
+        if (other) at(i, y) = static_cast<std::uint8_t>(fill);
+      }
+      return other;
+    };
+    const auto push = [&](const Run& run) {
+      if (count == capacity) return false;
+      ring[(head + count++) % capacity] = run;
+      return true;
+    };
+    Run run{};
+    paint(seed.y, seed.x, run);
+    if (!push(run)) return ErrorCode::out_of_memory;
+    while (count > 0) {
+      const Run span = ring[head];
+      head = (head + 1) % capacity;
+      --count;
+      for (const int y : {span.y - 1, span.y + 1}) {
+        if (y < y1 || y > y2) continue;
+        for (int x = span.left; x <= span.right; ++x) {
+          if (at(x, y) == border) continue;
+          if (paint(y, x, run) && !push(run)) return ErrorCode::out_of_memory;
+          x = run.right;
+        }
+      }
+    }
+    return ErrorCode::none;
+  }
+};
+
+TEST(Fill, PaintsWhatThePlainFillPaintsOnAnyPicture) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    Display d(std::array<std::size_t, 4>{2, 5, 40, kFillQueueCapacity}[round % 4]);
+    const int density = 1 + round % 5;  // in tenths: from open ground to a maze
+    const Point a{static_cast<int>(random() % 200), static_cast<int>(random() % 150)};
+    const Point b{a.x + 20 + static_cast<int>(random() % 420),
+                  a.y + 20 + static_cast<int>(random() % 320)};
+    for (int y = 0; y < kScreenHeight; y += 1 + static_cast<int>(random() % 3)) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (static_cast<int>(random() % 10) < density) d.plot_point({x, y}, random() % 3 + 2);
+      }
+    }
+    d.set_view(a, b);
+    const int fill = 2 + static_cast<int>(random() % 3);
+    const int border = round % 7 == 0 ? fill : 2 + static_cast<int>((fill - 2 + 1) % 3);
+    const Point seed{a.x + static_cast<int>(random() % static_cast<unsigned>(b.x - a.x)),
+                     a.y + static_cast<int>(random() % static_cast<unsigned>(b.y - a.y))};
+    PlainFill plain{d.frame(), a.x, a.y, b.x, b.y};
+    const ErrorCode expected = plain.fill(
+        seed, fill, border, std::array<std::size_t, 4>{2, 5, 40, kFillQueueCapacity}[round % 4]);
+    ASSERT_EQ(d.fill_pixels(seed, fill, border), expected) << "round " << round;
+    const std::vector<std::uint8_t> found = d.frame();
+    const auto differs = std::mismatch(found.begin(), found.end(), plain.pixels.begin());
+    ASSERT_TRUE(differs.first == found.end())
+        << "round " << round << ": pixel (" << (differs.first - found.begin()) % kScreenWidth
+        << ", " << (differs.first - found.begin()) / kScreenWidth << ") is " << int{*differs.first}
+        << ", the plain fill's " << int{*differs.second};
+  }
 }
 
 TEST(Fill, PixelFillSetsTheDrawingColourButLeavesThePen) {

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <string>
 
-#include "frontends/exports/print_pdf.hpp"
 #include "puzzle/grid.hpp"
 
 namespace vemla::frontends::exports {
@@ -189,7 +188,9 @@ TEST(PrintFont, AdvanceTableIsTheFontThatFontconfigFinds) {
     FcPatternDestroy(found);
     FcPatternDestroy(wanted);
   }
-  release_print_fonts();
+  // What cairo and fontconfig keep for the process, freed for the leak check.
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -255,47 +256,70 @@ TEST(SharpScaler, DrawsEachFrameAnew) {
   expect_sharp_picture(frame, frame_size, rect, out, window);
 }
 
-// After a change of a few screen rows, drawing just the window rows that show them gives the
-// picture a whole draw gives, and touches no more rows than those rows and their blends.
-TEST(SharpScaler, RedrawsOnlyTheRowsThatShowAChange) {
+// After a change inside a rectangle of the screen, drawing again just the window pixels that
+// show it gives the picture a whole draw gives, the blends at its edges with the unchanged
+// pixels around it included, and touches no more than the rectangle's share of the window and
+// a blended pixel on each side.
+TEST(SharpScaler, RedrawsOnlyThePixelsThatShowAChangedRectangle) {
   struct Change {
-    int first;
-    int last;
+    const char* what;
+    Rect rect;
   };
-  const Change changes[] = {{0, 0}, {100, 100}, {239, 262}, {398, 399}};
-  for (const DrawCase& c : kDrawCases) {
-    for (const Change change : changes) {
-      if (change.last >= c.frame.height) continue;
+  const Change changes[] = {
+      {"a letter's cell", {203, 117, 10, 13}}, {"the top left pixel", {0, 0, 1, 1}},
+      {"the last column", {639, 0, 1, 399}},   {"the bottom right corner", {600, 390, 40, 10}},
+      {"a clue line", {0, 240, 640, 16}},      {"one pixel inside", {321, 201, 1, 1}},
+  };
+  struct Place {
+    DrawCase c;
+    std::optional<Rect> into;  // else the picture's rectangle in the window
+  };
+  std::vector<Place> places;
+  for (const DrawCase& c : kDrawCases) places.push_back({c, std::nullopt});
+  // A picture larger than the target, cut on all four sides, at a scale of 2.19.
+  places.push_back({{{1280, 1000}, {640, 480}, {}}, Rect{-37, -20, 1400, 1050}});
+  for (const Place& place : places) {
+    const DrawCase& c = place.c;
+    const Rect into = place.into.value_or(picture_rect(c.window, c.frame, c.rules));
+    for (const Change& change : changes) {
       SCOPED_TRACE(std::to_string(c.frame.height) + "-line screen in " +
-                   std::to_string(c.window.width) + "x" + std::to_string(c.window.height) +
-                   ", rows " + std::to_string(change.first) + ".." + std::to_string(change.last));
+                   std::to_string(c.window.width) + "x" + std::to_string(c.window.height) + " at " +
+                   std::to_string(into.x) + "," + std::to_string(into.y) + " " +
+                   std::to_string(into.width) + "x" + std::to_string(into.height) + ", " +
+                   change.what);
       std::vector<std::uint8_t> frame = random_frame(c.frame, 11);
-      const Rect rect = picture_rect(c.window, c.frame, c.rules);
       const std::size_t size = static_cast<std::size_t>(c.window.width) * c.window.height;
       std::vector<std::uint32_t> out(size);
       SharpScaler scaler(screen_palette(), 0);
       const PixelBuffer target{out.data(), c.window.width, c.window};
-      scaler.draw(frame, c.frame, rect, target);
-      for (int row = change.first; row <= change.last; ++row) {
-        for (int x = 0; x < c.frame.width; ++x) {
-          std::uint8_t& p = frame[static_cast<std::size_t>(row) * c.frame.width + x];
+      scaler.draw(frame, c.frame, into, target);
+      const Rect r = change.rect;
+      for (int y = r.y; y < std::min(r.y + r.height, c.frame.height); ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x) {
+          std::uint8_t& p = frame[static_cast<std::size_t>(y) * c.frame.width + x];
           p = static_cast<std::uint8_t>((p + 1 + x % 7) % 16);
         }
       }
-      const SharpScaler::Rows rows =
-          scaler.redraw_rows(frame, c.frame, change.first, change.last, rect, target);
+      const Rect drawn = scaler.redraw(frame, c.frame, r, into, target);
 
       std::vector<std::uint32_t> whole(size);
       SharpScaler fresh(screen_palette(), 0);
-      fresh.draw(frame, c.frame, rect, {whole.data(), c.window.width, c.window});
-      ASSERT_TRUE(out == whole) << "the redrawn picture differs from a whole draw";
-      // At most the changed rows' share of the height, and a blended row at each end.
-      const int most = (change.last - change.first + 1) * rect.height / c.frame.height +
-                       rect.height / c.frame.height + 3;
-      EXPECT_GT(rows.count, 0);
-      EXPECT_LE(rows.count, most);
-      EXPECT_GE(rows.top, rect.y);
-      EXPECT_LE(rows.top + rows.count, rect.y + rect.height);
+      fresh.draw(frame, c.frame, into, {whole.data(), c.window.width, c.window});
+      const auto differs = std::mismatch(out.begin(), out.end(), whole.begin());
+      ASSERT_TRUE(differs.first == out.end())
+          << "window pixel (" << (differs.first - out.begin()) % c.window.width << ", "
+          << (differs.first - out.begin()) / c.window.width << ") is " << hex(*differs.first)
+          << " after the redraw of " << drawn.x << "," << drawn.y << " " << drawn.width << "x"
+          << drawn.height << ", a whole draw gives " << hex(*differs.second);
+      // The rectangle's share of the picture, and a blended pixel or a block on each side.
+      const int block_x = (into.width + c.frame.width - 1) / c.frame.width;
+      const int block_y = (into.height + c.frame.height - 1) / c.frame.height;
+      EXPECT_LE(drawn.width, r.width * into.width / c.frame.width + 2 * block_x);
+      EXPECT_LE(drawn.height, r.height * into.height / c.frame.height + 2 * block_y);
+      EXPECT_GE(drawn.x, std::max(into.x, 0));
+      EXPECT_GE(drawn.y, std::max(into.y, 0));
+      EXPECT_LE(drawn.x + drawn.width, c.window.width);
+      EXPECT_LE(drawn.y + drawn.height, c.window.height);
     }
   }
 }

@@ -2,6 +2,7 @@
 // from the file, with the game's state and its picture checked as it goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -164,10 +166,21 @@ class SoakHost : public platform::Host {
   long keys() const { return keys_; }
   std::optional<char> save_answer() const { return save_answer_; }
 
-  void present(const platform::Display& screen) override { screen_ = &screen; }
+  // A front end that shows again only the rectangles it is told changed.
+  void present(const platform::Display& screen,
+               std::span<const platform::PixelRect> changed) override {
+    screen_ = &screen;
+    for (const platform::PixelRect& r : changed) {
+      for (int y = r.y; y < r.bottom(); ++y) {
+        const auto at = static_cast<std::ptrdiff_t>(y) * platform::kScreenWidth + r.x;
+        std::copy_n(screen.pixels().begin() + at, r.width, shown_.begin() + at);
+      }
+    }
+  }
   void ended(const platform::RunResult&) override {}
   std::optional<HostKey> next_key(bool wait) override {
     if (!wait) return std::nullopt;
+    if (keys_ % kPictureEvery == 0) check_shown(*screen_);
     const HostKey key = choose(*screen_);
     if (!fault_.empty()) return HostKey::no_more_keys();
     last_keys_.push_back(key);
@@ -178,6 +191,19 @@ class SoakHost : public platform::Host {
 
  private:
   const platform::Display* screen_ = nullptr;
+  std::vector<std::uint8_t> shown_ =
+      std::vector<std::uint8_t>(platform::kScreenWidth * platform::kScreenHeight);
+
+  void check_shown(const platform::Display& screen) {
+    const std::span<const std::uint8_t> frame = screen.frame_pixels();
+    const auto differs = std::mismatch(frame.begin(), frame.end(), shown_.begin());
+    if (differs.first == frame.end()) return;
+    const auto i = differs.first - frame.begin();
+    fail("pixel (" + std::to_string(i % platform::kScreenWidth) + ", " +
+         std::to_string(i / platform::kScreenWidth) +
+         ") changed outside the rectangles presented as changed");
+  }
+
   HostKey choose(const platform::Display& screen) {
     using app::WaitingFor;
     const auto character = [](char c) { return HostKey{Kind::character, std::uint8_t(c)}; };

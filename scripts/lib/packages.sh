@@ -68,6 +68,7 @@ vemla_packages_release=(
 )
 vemla_packages_bench=(
   libbenchmark-dev valgrind time  # Google Benchmark; instruction counts and peak memory
+  libxext-dev                     # the floor window's shared-memory pictures, as SDL puts them
   xvfb xdotool imagemagick        # the window's idle CPU under a virtual X server
 )
 

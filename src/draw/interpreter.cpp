@@ -349,6 +349,7 @@ void Interpreter::set_turn(int degrees) {
 ErrorCode draw_command_string(Display& display, std::string_view commands,
                               const Variables& variables) {
   if (display.screen_mode() != platform::ScreenMode::graphics) return kIllegalFunctionCall;
+  const Display::Drawing drawing(display);
   Interpreter interpreter(display, variables);
   return interpreter.run(commands, 0);
 }

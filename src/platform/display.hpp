@@ -2,13 +2,18 @@
 // with the views, windows, primitives, flood fill and text that the game draws with.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/damage.hpp"
 #include "platform/error.hpp"
 #include "platform/point.hpp"
 
@@ -118,16 +123,45 @@ class Display {
   Point screen_point(Point logical) const;
 
   // --- What the screen shows -----------------------------------------------------------------
-  int pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)]; }
-  std::span<const std::uint8_t> pixels() const { return pixels_; }  // mode 12, 640x480
-  TextCell text_cell(int row, int column) const;                    // mode 0, 1-based
-  // The picture as palette indices: 640x480 in mode 12, 640x400 (cells in the font) in mode 0.
-  std::vector<std::uint8_t> frame() const;
+  // The picture as palette indices, row after row: 640x480 in mode 12, 640x400 (the cells drawn
+  // in the font) in mode 0, in the first rows; the rows below those hold nothing shown.
+  int pixel(int x, int y) const {
+    draw_text_cells();
+    return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)];
+  }
+  std::span<const std::uint8_t> pixels() const {
+    draw_text_cells();
+    return {pixels_.get(), kPixelCount};
+  }
+  TextCell text_cell(int row, int column) const;  // mode 0, 1-based
+  // The picture as it is shown: 640 x frame_height(), without a copy.
+  std::span<const std::uint8_t> frame_pixels() const {
+    return pixels().first(static_cast<std::size_t>(kScreenWidth * frame_height()));
+  }
+  std::vector<std::uint8_t> frame() const;  // the same, copied
   int frame_height() const {
     return mode_ == ScreenMode::text ? kTextModeRows * kCellHeight : kScreenHeight;
   }
   // Grows on every change of the picture, so a front end presents only when it moved.
   std::uint64_t generation() const { return generation_; }
+  // Where the picture changed since forget_damage(): each changed pixel is in one of these.
+  const Damage& damage() const { return damage_; }
+  void forget_damage() { damage_.clear(); }
+
+  // While one lives, the display is drawn in many small pieces (a drawing-command string's
+  // lines), and where they went is told once, at its end, as one rectangle.
+  class Drawing {
+   public:
+    explicit Drawing(Display& display) : display_(display) { ++display_.drawings_; }
+    ~Drawing() {
+      if (--display_.drawings_ == 0) display_.drawing_done();
+    }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+   private:
+    Display& display_;
+  };
 
  private:
   // A run of pixels on one screen row, waiting in the flood fill's queue.
@@ -135,6 +169,11 @@ class Display {
     std::int16_t y;
     std::int16_t x1;
     std::int16_t x2;
+    // The run it was found from, on the row above or below (none for the seed's): painted
+    // already, so the search of that row skips it.
+    std::int16_t parent_y;
+    std::int16_t parent_x1;
+    std::int16_t parent_x2;
   };
 
   void reset_pen_and_turtle();
@@ -143,15 +182,73 @@ class Display {
   void rasterise_line(Point a, Point b, int c);
   // Moves both pens to a point given to a pixel operation; returns its screen pixel.
   Point take_point(Point logical, int colour);
-  void put_text_character(std::uint8_t c);
+  void put_text_characters(std::string_view text);  // from the cursor on, wrapping
   void text_line_end();
   void scroll_text();
   int text_rows() const { return mode_ == ScreenMode::text ? kTextModeRows : kGraphicsTextRows; }
   std::uint8_t attribute() const;
   void changed() { ++generation_; }
+  // Pixels x1..x2, y1..y2 (inclusive, on the screen) were written.
+  void painted(int x1, int y1, int x2, int y2);
+  void clear_pixels();  // all of them to colour 0
+  // Tells where `characters` written from (row, column) on went.
+  void text_written(int row, int column, std::size_t characters);
+  // Mode 0 draws its cells in the font only when the picture is looked at: a run that shows no
+  // text screen (a script that writes no frame) never draws one.
+  void text_cells_changed(std::size_t first, std::size_t last) {
+    stale_first_ = std::min(stale_first_, first);
+    stale_last_ = std::max(stale_last_, last);
+  }
+  void all_text_cells_changed();  // and the picture's damage
+  void draw_text_cells() const {
+    if (stale_first_ <= stale_last_) draw_stale_text_cells();
+  }
+  void draw_stale_text_cells() const;
+  void draw_text_cell(std::size_t index) const;
+
+  static constexpr std::size_t kPixelCount = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+
+  // Zeroed memory from calloc, which costs nothing for fresh pages; copied as a value.
+  template <typename T>
+  class ZeroedArray {
+   public:
+    explicit ZeroedArray(std::size_t size)
+        : size_(size), data_(static_cast<T*>(std::calloc(size == 0 ? 1 : size, sizeof(T)))) {
+      if (!data_) throw std::bad_alloc();
+    }
+    ZeroedArray(const ZeroedArray& other) : ZeroedArray(other.size_) {
+      std::copy_n(other.data_.get(), size_, data_.get());
+    }
+    ZeroedArray& operator=(const ZeroedArray& other) {
+      if (this != &other) *this = ZeroedArray(other);
+      return *this;
+    }
+    ZeroedArray(ZeroedArray&&) noexcept = default;
+    ZeroedArray& operator=(ZeroedArray&&) noexcept = default;
+    ~ZeroedArray() = default;
+    T* get() const { return data_.get(); }
+    T& operator[](std::size_t i) const { return data_[i]; }
+    std::size_t size() const { return size_; }
+
+   private:
+    struct Free {
+      void operator()(T* p) const { std::free(p); }
+    };
+    std::size_t size_;
+    std::unique_ptr<T[], Free> data_;
+  };
 
   ScreenMode mode_ = ScreenMode::graphics;
-  std::vector<std::uint8_t> pixels_;
+  // Mutable for the text cells drawn when the picture is looked at.
+  mutable ZeroedArray<std::uint8_t> pixels_;
+  mutable std::size_t stale_first_ = kTextColumns * kTextModeRows;  // the cells not drawn yet
+  mutable std::size_t stale_last_ = 0;
+  // Every pixel outside it is colour 0, so that a clear paints only what was drawn.
+  PixelRect drawn_;
+  Damage damage_;
+  int drawings_ = 0;   // Drawing objects alive
+  PixelRect drawing_;  // what they drew
+  void drawing_done();
   std::array<TextCell, kTextColumns * kTextModeRows> cells_{};
   int foreground_ = 15;
   int background_ = 0;
@@ -165,7 +262,7 @@ class Display {
   int text_column_ = 1;  // 81: the row is full and the next character wraps
   TurtleState turtle_{};
   std::uint64_t generation_ = 0;
-  std::vector<Span> fill_queue_;  // a ring, allocated once
+  ZeroedArray<Span> fill_queue_;  // a ring, allocated once
 };
 
 // The colours of the standard 16-colour palette, by index.

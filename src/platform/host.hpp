@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+
+#include "platform/damage.hpp"
 
 namespace vemla::platform {
 
@@ -88,8 +91,10 @@ class Host {
  public:
   virtual ~Host() = default;
   // Shows the screen. Called only when the picture changed since the last call, and always
-  // before a key is asked for, so a host never needs to track changes itself.
-  virtual void present(const Display& screen) = 0;
+  // before a key is asked for, so a host never needs to track changes itself: every pixel that
+  // changed since the last call is in one of the `changed` rectangles (the first call's cover the
+  // whole screen), and a host may show again just those.
+  virtual void present(const Display& screen, std::span<const PixelRect> changed) = 0;
   // The next key. With wait, blocks until there is one; without, returns nullopt at once when
   // none is pending. A host that will never have another key (a used-up script) returns an
   // end_of_input key.

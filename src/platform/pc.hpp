@@ -14,10 +14,10 @@
 namespace vemla::platform {
 
 // The PC's side of the seam: before the host is asked for a key, and when the run ends, the host
-// is shown the screen if it changed since it last saw it.
+// is shown the screen if it changed since it last saw it, with where it changed.
 class HostLink {
  public:
-  HostLink(Host& host, const Display& display) : host_(host), display_(display) {}
+  HostLink(Host& host, Display& display) : host_(host), display_(display) {}
 
   std::optional<HostKey> next_key(bool wait) {
     present_if_changed();
@@ -33,11 +33,12 @@ class HostLink {
   void present_if_changed() {
     if (presented_ == display_.generation()) return;
     presented_ = display_.generation();
-    host_.present(display_);
+    host_.present(display_, display_.damage().rects());
+    display_.forget_damage();
   }
 
   Host& host_;
-  const Display& display_;
+  Display& display_;
   std::optional<std::uint64_t> presented_;
 };
 

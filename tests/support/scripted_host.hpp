@@ -30,7 +30,7 @@ class ScriptedHost : public platform::Host {
   const platform::Display* screen() const { return screen_; }
   const std::optional<platform::RunResult>& result() const { return result_; }
 
-  void present(const platform::Display& screen) override {
+  void present(const platform::Display& screen, std::span<const platform::PixelRect>) override {
     ++presents_;
     screen_ = &screen;
   }

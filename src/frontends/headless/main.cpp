@@ -1,8 +1,8 @@
 // vemla-headless: the game without a window, driven by a key script, for tests and automation.
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,7 +35,17 @@ using frontends::headless::Options;
 constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;
 
-void report(std::string_view message) { std::cerr << "vemla-headless: " << message << '\n'; }
+// Through the C library's streams: a scripted game is over in a few milliseconds, and setting up
+// the C++ streams at each start would be a twentieth of its work.
+void put(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void report(std::string_view message) {
+  put(stderr, "vemla-headless: ");
+  put(stderr, message);
+  put(stderr, "\n");
+}
 
 std::string make_frames_folder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -167,16 +177,19 @@ int main(int argc, char** argv) {
   const frontends::headless::ParsedOptions parsed = frontends::headless::parse_options(arguments);
   if (!parsed.error.empty()) {
     report(parsed.error);
-    std::cerr << frontends::headless::usage_line() << "Try vemla-headless --help.\n";
+    put(stderr, frontends::headless::usage_line());
+    put(stderr, "Try vemla-headless --help.\n");
     return kExitUsage;
   }
   const Options& options = parsed.options;
   if (options.help) {
-    std::cout << frontends::headless::usage_line() << '\n' << frontends::headless::help_text();
+    put(stdout, frontends::headless::usage_line());
+    put(stdout, "\n");
+    put(stdout, frontends::headless::help_text());
     return 0;
   }
   if (options.version) {
-    std::cout << "vemla-headless " << VEMLA_VERSION << '\n';
+    put(stdout, "vemla-headless " VEMLA_VERSION "\n");
     return 0;
   }
   if (options.icon) {

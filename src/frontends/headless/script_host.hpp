@@ -21,7 +21,9 @@ class ScriptHost : public platform::Host {
   ScriptHost(std::vector<platform::HostKey> keys, bool num_lock,
              std::optional<std::filesystem::path> frames, const KeptFile* kept = nullptr);
 
-  void present(const platform::Display& screen) override { screen_ = &screen; }
+  void present(const platform::Display& screen, std::span<const platform::PixelRect>) override {
+    screen_ = &screen;
+  }
   std::optional<platform::HostKey> next_key(bool wait) override;
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override { return num_lock_; }

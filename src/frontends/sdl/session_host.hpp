@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "app/game.hpp"
 #include "frontends/sdl/session_end.hpp"
@@ -23,7 +24,10 @@ class SessionHost : public platform::Host {
   // watches the game from then on.
   void start(app::Game& game);
 
-  void present(const platform::Display& screen) override { window_.present(screen); }
+  void present(const platform::Display& screen,
+               std::span<const platform::PixelRect> changed) override {
+    window_.present(screen, changed);
+  }
   std::optional<platform::HostKey> next_key(bool wait) override;
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override { return window_.num_lock_at_start(); }

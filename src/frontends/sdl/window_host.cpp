@@ -85,23 +85,6 @@ bool scaler_writes(const SDL_PixelFormat* format) {
          format->Bloss == 0;
 }
 
-// The first and last rows in which two frames of the same size differ.
-std::optional<std::pair<int, int>> changed_rows(const std::vector<std::uint8_t>& before,
-                                                const std::vector<std::uint8_t>& after, int width) {
-  const auto row_differs = [&](int row) {
-    const auto start = static_cast<std::ptrdiff_t>(row) * width;
-    return !std::equal(before.begin() + start, before.begin() + start + width,
-                       after.begin() + start);
-  };
-  const int rows = static_cast<int>(after.size()) / width;
-  int first = 0;
-  while (first < rows && !row_differs(first)) ++first;
-  if (first == rows) return std::nullopt;
-  int last = rows - 1;
-  while (!row_differs(last)) --last;
-  return std::pair{first, last};
-}
-
 }  // namespace
 
 WindowHost::~WindowHost() {
@@ -126,6 +109,16 @@ std::string WindowHost::open_video() {
   }
   // Before SDL opens the display: SDL keeps the handler it finds and puts it back at its end.
   ignore_messages_to_closed_windows();
+  // The game takes key presses and never a composed character: the X input method gets an empty
+  // table of compose sequences (the system's own empty one) instead of parsing the locale's,
+  // half a megabyte in a UTF-8 locale, at each start; and where no session bus runs, none is
+  // started for SDL (it would spawn dbus-launch). A player's own setting of either is kept.
+  if (environment("XCOMPOSEFILE").empty()) {
+    SDL_setenv("XCOMPOSEFILE", "/usr/share/X11/locale/C/Compose", 1);
+  }
+  if (environment("DBUS_SESSION_BUS_ADDRESS").empty()) {
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return sdl_error("no display");
   video_ = true;
   const char* current = SDL_GetCurrentVideoDriver();
@@ -208,9 +201,10 @@ WindowState WindowHost::state() const {
   return state;
 }
 
-void WindowHost::present(const platform::Display& screen) {
+void WindowHost::present(const platform::Display& screen,
+                         std::span<const platform::PixelRect> changed) {
   screen_ = &screen;
-  screen_changed_ = true;
+  for (const platform::PixelRect& rect : changed) changed_.add(rect);
 }
 
 void WindowHost::ended(const platform::RunResult& result) {
@@ -222,7 +216,12 @@ void WindowHost::ended(const platform::RunResult& result) {
 }
 
 std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
+  // Each time SDL reads the display's events costs more than a key's picture: the events a read
+  // brought are taken from SDL's queue without another read.
+  bool read = false;
   for (;;) {
+    if (!read) SDL_PumpEvents();
+    read = false;
     take_waiting_events();
     if (!pending_.empty()) {
       const platform::HostKey key = pending_.front();
@@ -236,12 +235,13 @@ std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
     // Sleeps until the next event; a failed wait can only end the game.
     if (SDL_WaitEvent(&event) == 0) return platform::HostKey::close_request();
     handle(event);
+    read = true;
   }
 }
 
 void WindowHost::take_waiting_events() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
 void WindowHost::drop_typed_ahead() {
@@ -295,29 +295,20 @@ void WindowHost::handle(const SDL_Event& event) {
 
 void WindowHost::show() {
   if (screen_ == nullptr) return;  // nothing to show before the first picture
-  if (screen_changed_) {
-    std::vector<std::uint8_t> frame = screen_->frame();
-    const Size size{platform::kScreenWidth, screen_->frame_height()};
-    if (size != frame_size_ || frame.size() != frame_.size()) {
-      redraw_ = true;
-    } else if (const auto rows = changed_rows(frame_, frame, size.width)) {
-      changed_rows_ = changed_rows_ ? std::pair{std::min(changed_rows_->first, rows->first),
-                                                std::max(changed_rows_->second, rows->second)}
-                                    : *rows;
-    }
-    frame_ = std::move(frame);
-    frame_size_ = size;
-    screen_changed_ = false;
-  }
-  // A key changes a few rows of the screen: only the window rows that show them are drawn and
-  // shown again, with the window's own framebuffer.
-  if (!redraw_ && changed_rows_ && !redraw_changed_rows()) redraw_ = true;
+  // The window shows the screen as the game left it when it asked for this key: the pixels are
+  // read where they are, without a copy.
+  const Size size{platform::kScreenWidth, screen_->frame_height()};
+  if (size != frame_size_) redraw_ = true;
+  frame_size_ = size;
+  // A key changes a cell or two: only the window's pixels that show them are drawn and shown
+  // again, with the window's own framebuffer.
+  if (!redraw_ && !changed_.empty() && !redraw_changed()) redraw_ = true;
+  changed_.clear();
   if (redraw_) {
     if (!(renderer_ ? draw_into_texture() : draw_into_surface())) return;
     redraw_ = false;
     reshow_ = true;
   }
-  changed_rows_.reset();
   if (!reshow_) return;
   reshow_ = false;
   if (renderer_) {
@@ -329,7 +320,7 @@ void WindowHost::show() {
   }
 }
 
-bool WindowHost::redraw_changed_rows() {
+bool WindowHost::redraw_changed() {
   if (renderer_) return false;  // a streaming texture keeps no pixels between locks
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr || surface != drawn_surface_ || !scaler_ ||
@@ -339,13 +330,18 @@ bool WindowHost::redraw_changed_rows() {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   const PixelBuffer target{
       static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, {surface->w, surface->h}};
-  const SharpScaler::Rows rows =
-      scaler_->redraw_rows(frame_, frame_size_, changed_rows_->first, changed_rows_->second,
-                           picture_rect(target.size, frame_size_, config_.fit), target);
+  const Rect into = picture_rect(target.size, frame_size_, config_.fit);
+  std::array<SDL_Rect, platform::Damage::kMostRects> shown{};
+  int count = 0;
+  for (const platform::PixelRect& r : changed_.rects()) {
+    const Rect drawn = scaler_->redraw(screen_->frame_pixels(), frame_size_,
+                                       {r.x, r.y, r.width, r.height}, into, target);
+    if (drawn.width > 0 && drawn.height > 0) {
+      shown[static_cast<std::size_t>(count++)] = {drawn.x, drawn.y, drawn.width, drawn.height};
+    }
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (rows.count == 0) return true;
-  const SDL_Rect shown{0, rows.top, surface->w, rows.count};
-  SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
+  if (count > 0) SDL_UpdateWindowSurfaceRects(window_.get(), shown.data(), count);
   return true;
 }
 
@@ -358,7 +354,7 @@ void WindowHost::draw_frame(const PixelBuffer& target, std::uint32_t pixel_forma
     scaler_format_ = pixel_format;
   }
   const Rect rect = picture_rect(target.size, frame_size_, config_.fit);
-  scaler_->draw(frame_, frame_size_, rect, target);
+  scaler_->draw(screen_->frame_pixels(), frame_size_, rect, target);
 }
 
 bool WindowHost::draw_into_surface() {

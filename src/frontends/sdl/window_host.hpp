@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,8 +52,9 @@ class WindowHost : public platform::Host {
   bool ask(const std::string& question, const char* yes, const char* no);
 
   // The picture is drawn once the keys typed so far are answered: a burst of keys gets one
-  // picture, not one each.
-  void present(const platform::Display& screen) override;
+  // picture, not one each, and only where the screen changed.
+  void present(const platform::Display& screen,
+               std::span<const platform::PixelRect> changed) override;
   std::optional<platform::HostKey> next_key(bool wait) override;
   // The farewell screen stays until the player presses a key or closes the window.
   void ended(const platform::RunResult& result) override;
@@ -72,16 +74,16 @@ class WindowHost : public platform::Host {
   // Forgets the keys typed ahead, so that the last answer's key repeat does not end the
   // farewell screen as soon as it appears.
   void drop_typed_ahead();
-  // Takes every event that is waiting, without waiting for more.
+  // Takes every event in SDL's queue, without reading more from the display.
   void take_waiting_events();
   void handle(const SDL_Event& event);
   // Brings the window up to date: scales the screen again when it or the window's size changed,
   // and shows the window's pixels again when they were covered.
   void show();
   bool draw_into_surface();
-  // Only the window rows that show the changed screen rows; false when the window's pixels
-  // are not the last picture's (then all is drawn again).
-  bool redraw_changed_rows();
+  // Only the window's pixels that show the changed parts of the screen; false when the window's
+  // pixels are not the last picture's (then all is drawn again).
+  bool redraw_changed();
   bool draw_into_texture();
   void draw_frame(const PixelBuffer& target, std::uint32_t pixel_format);
   void set_fullscreen(bool on);
@@ -96,11 +98,9 @@ class WindowHost : public platform::Host {
   std::unique_ptr<SDL_Surface, SdlDeleter> staging_;
 
   const platform::Display* screen_ = nullptr;  // the screen as last presented
-  std::vector<std::uint8_t> frame_;            // its pixels, once drawn
-  Size frame_size_;
-  bool screen_changed_ = false;  // presented since last drawn
-  // The screen rows that changed since the window's pixels were drawn, first and last.
-  std::optional<std::pair<int, int>> changed_rows_;
+  Size frame_size_;                            // its size when the window's pixels were drawn
+  // Where the screen changed since the window's pixels were drawn.
+  platform::Damage changed_;
   const SDL_Surface* drawn_surface_ = nullptr;  // the window surface the last picture is in
   bool redraw_ = false;                         // the window's size or pixels are new: scale again
   bool reshow_ = false;                         // the window was uncovered: show its pixels again

@@ -1,12 +1,12 @@
 #include "frontends/shared/screenshot.hpp"
 
-#include <png.h>
-
 #include <array>
+#include <csetjmp>
 #include <string>
 #include <vector>
 
 #include "frontends/shared/output_file.hpp"
+#include "frontends/shared/png_calls.hpp"
 #include "platform/display.hpp"
 #include "platform/utf8_path.hpp"
 
@@ -29,7 +29,8 @@ std::string size_problem(std::span<const std::uint8_t> indices, int width, int h
 
 // libpng hands the encoded bytes here; the file is written whole afterwards.
 void append_to_string(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))
+  std::string error;
+  static_cast<std::string*>(png_calls(error)->png_get_io_ptr(png))
       ->append(reinterpret_cast<const char*>(data), length);
 }
 void flush_nothing(png_structp /*png*/) {}
@@ -51,10 +52,14 @@ std::string write_png(const std::filesystem::path& path, std::span<const std::ui
   if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
     return failure(path, problem);
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::string library_error;
+  const PngCalls* calls = png_calls(library_error);
+  if (calls == nullptr) return failure(path, library_error);
+  const PngCalls& lib = *calls;
+  png_structp png = lib.png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? lib.png_create_info_struct(png) : nullptr;
   if (!png || !info) {
-    png_destroy_write_struct(&png, nullptr);
+    lib.png_destroy_write_struct(&png, nullptr);
     return failure(path, "libpng could not start");
   }
   std::array<png_color, 16> palette{};
@@ -68,19 +73,20 @@ std::string write_png(const std::filesystem::path& path, std::span<const std::ui
     rows[y] = const_cast<png_bytep>(indices.data() + y * static_cast<std::size_t>(width));
   }
   std::string bytes;
-  if (setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
+  // What png_jmpbuf() does, through the loaded call.
+  if (setjmp(*lib.png_set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf))) != 0) {
+    lib.png_destroy_write_struct(&png, &info);
     return failure(path, "libpng failed while encoding");
   }
-  png_set_write_fn(png, &bytes, append_to_string, flush_nothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  lib.png_set_write_fn(png, &bytes, append_to_string, flush_nothing);
+  lib.png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                   PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                   PNG_FILTER_TYPE_DEFAULT);
+  lib.png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  lib.png_write_info(png, info);
+  lib.png_write_image(png, rows.data());
+  lib.png_write_end(png, nullptr);
+  lib.png_destroy_write_struct(&png, &info);
   return write_output_file(path, bytes, kept);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace vemla::frontends {
 
@@ -49,7 +50,23 @@ std::vector<SharpTap> sharp_taps(int source, int shown) {
 SharpScaler::SharpScaler(const std::array<std::uint32_t, 16>& palette, std::uint32_t black)
     : palette_(palette), black_(black) {}
 
-const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t> frame, int row) {
+namespace {
+
+// The window pixels [begin, end) along one axis whose taps read a screen pixel in first..last:
+// one run, as the taps go up in order.
+std::pair<int, int> touching(const std::vector<SharpTap>& taps, int first, int last) {
+  const auto begin = std::partition_point(taps.begin(), taps.end(), [first](SharpTap t) {
+    return t.index + (t.weight != 0 ? 1 : 0) < first;
+  });
+  const auto end =
+      std::partition_point(begin, taps.end(), [last](SharpTap t) { return t.index <= last; });
+  return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
+}
+
+}  // namespace
+
+const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t> frame, int row, int from,
+                                             int to) {
   for (std::size_t slot = 0; slot < row_of_.size(); ++slot) {
     if (row_of_[slot] == row) {
       last_slot_ = slot;
@@ -60,10 +77,16 @@ const std::uint32_t* SharpScaler::scaled_row(std::span<const std::uint8_t> frame
   const std::uint8_t* in =
       frame.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_size_.width);
   std::uint32_t* out = rows_[slot].data();
-  for (const SharpTap tap : across_) {
-    std::uint32_t colour = palette_[in[tap.index] & 0x0FU];
-    if (tap.weight != 0) colour = blend(colour, palette_[in[tap.index + 1] & 0x0FU], tap.weight);
-    *out++ = colour;
+  for (int i = from; i < to; ++i) {
+    const SharpTap tap = across_[static_cast<std::size_t>(i)];
+    const std::uint8_t first = in[tap.index] & 0x0FU;
+    std::uint32_t colour = palette_[first];
+    // Most edges fall inside one colour, where a blend would give that colour again.
+    if (tap.weight != 0) {
+      const std::uint8_t second = in[tap.index + 1] & 0x0FU;
+      if (second != first) colour = blend(colour, palette_[second], tap.weight);
+    }
+    out[i] = colour;
   }
   row_of_[slot] = row;
   last_slot_ = slot;
@@ -79,69 +102,78 @@ void SharpScaler::take_sizes(Size frame_size, Size shown) {
   for (auto& row : rows_) row.assign(across_.size(), black_);
 }
 
+bool SharpScaler::holds_frame(std::span<const std::uint8_t> frame) const {
+  return frame_size_.width > 0 && frame_size_.height > 0 &&
+         frame.size() >= static_cast<std::size_t>(frame_size_.width) *
+                             static_cast<std::size_t>(frame_size_.height);
+}
+
 void SharpScaler::draw(std::span<const std::uint8_t> frame, Size frame_size, Rect into,
                        const PixelBuffer& target) {
   take_sizes(frame_size, {into.width, into.height});
   row_of_ = {-1, -1};  // the frame's pixels are new
-  const int y0 = std::clamp(into.y, 0, target.size.height);
-  const int y1 = std::clamp(into.y + into.height, y0, target.size.height);
-  for (int y = 0; y < target.size.height; ++y) {
-    if (y >= y0 && y < y1) continue;
-    std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch, target.size.width,
-                black_);
-  }
-  draw_rows(frame, into, target, y0, y1);
-}
-
-SharpScaler::Rows SharpScaler::redraw_rows(std::span<const std::uint8_t> frame, Size frame_size,
-                                           int first, int last, Rect into,
-                                           const PixelBuffer& target) {
-  if (frame_size != frame_size_ || Size{into.width, into.height} != shown_) {
-    draw(frame, frame_size, into, target);
-    return {0, target.size.height};
-  }
-  row_of_ = {-1, -1};
-  // The window rows whose taps touch a changed screen row: one run, as the taps go down in order.
-  const int y0 = std::clamp(into.y, 0, target.size.height);
-  const int y1 = std::clamp(into.y + into.height, y0, target.size.height);
-  int begin = y1;
-  int end = y0;
-  for (int y = y0; y < y1; ++y) {
-    const SharpTap tap = down_[static_cast<std::size_t>(y - into.y)];
-    if (tap.index > last || tap.index + (tap.weight != 0 ? 1 : 0) < first) continue;
-    begin = std::min(begin, y);
-    end = y + 1;
-  }
-  if (begin >= end) return {};
-  draw_rows(frame, into, target, begin, end);
-  return {begin, end - begin};
-}
-
-void SharpScaler::draw_rows(std::span<const std::uint8_t> frame, Rect into,
-                            const PixelBuffer& target, int begin, int end) {
-  const bool whole_frame = frame_size_.width > 0 && frame_size_.height > 0 &&
-                           frame.size() >= static_cast<std::size_t>(frame_size_.width) *
-                                               static_cast<std::size_t>(frame_size_.height);
   // The part of the rectangle inside the target.
   const int x0 = std::clamp(into.x, 0, target.size.width);
   const int x1 = std::clamp(into.x + into.width, x0, target.size.width);
-  const int across = x1 - x0;
-  for (int y = begin; y < end; ++y) {
+  const int y0 = std::clamp(into.y, 0, target.size.height);
+  const int y1 = std::clamp(into.y + into.height, y0, target.size.height);
+  const bool picture = x0 < x1 && holds_frame(frame);
+  for (int y = 0; y < target.size.height; ++y) {
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-    if (across == 0 || !whole_frame) {
+    if (picture && y >= y0 && y < y1) {
+      std::fill(out, out + x0, black_);
+      std::fill(out + x1, out + target.size.width, black_);
+    } else {
       std::fill_n(out, target.size.width, black_);
-      continue;
     }
-    std::fill(out, out + x0, black_);
-    std::fill(out + x1, out + target.size.width, black_);
+  }
+  if (picture && y0 < y1) draw_block(frame, into, target, {x0, y0, x1 - x0, y1 - y0});
+}
+
+Rect SharpScaler::redraw(std::span<const std::uint8_t> frame, Size frame_size, Rect changed,
+                         Rect into, const PixelBuffer& target) {
+  if (frame_size != frame_size_ || Size{into.width, into.height} != shown_ || !holds_frame(frame)) {
+    draw(frame, frame_size, into, target);
+    return {0, 0, target.size.width, target.size.height};
+  }
+  return draw_part(frame, frame_size, changed, into, target);
+}
+
+Rect SharpScaler::draw_part(std::span<const std::uint8_t> frame, Size frame_size, Rect changed,
+                            Rect into, const PixelBuffer& target) {
+  take_sizes(frame_size, {into.width, into.height});
+  if (changed.width <= 0 || changed.height <= 0 || !holds_frame(frame)) return {};
+  const auto [first_column, end_column] =
+      touching(across_, changed.x, changed.x + changed.width - 1);
+  const auto [first_row, end_row] = touching(down_, changed.y, changed.y + changed.height - 1);
+  const int left = std::max(into.x + first_column, 0);
+  const int right = std::min(into.x + end_column, target.size.width);
+  const int top = std::max(into.y + first_row, 0);
+  const int bottom = std::min(into.y + end_row, target.size.height);
+  if (left >= right || top >= bottom) return {};
+  row_of_ = {-1, -1};
+  const Rect block{left, top, right - left, bottom - top};
+  draw_block(frame, into, target, block);
+  return block;
+}
+
+void SharpScaler::draw_block(std::span<const std::uint8_t> frame, Rect into,
+                             const PixelBuffer& target, Rect block) {
+  const int from = block.x - into.x;
+  const int to = from + block.width;
+  for (int y = block.y; y < block.y + block.height; ++y) {
+    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch +
+                         static_cast<std::ptrdiff_t>(block.x);
     const SharpTap tap = down_[static_cast<std::size_t>(y - into.y)];
-    const std::uint32_t* upper = scaled_row(frame, tap.index) + (x0 - into.x);
+    const std::uint32_t* upper = scaled_row(frame, tap.index, from, to) + from;
     if (tap.weight == 0) {
-      std::copy_n(upper, across, out + x0);
+      std::copy_n(upper, block.width, out);
       continue;
     }
-    const std::uint32_t* lower = scaled_row(frame, tap.index + 1) + (x0 - into.x);
-    for (int x = 0; x < across; ++x) out[x0 + x] = blend(upper[x], lower[x], tap.weight);
+    const std::uint32_t* lower = scaled_row(frame, tap.index + 1, from, to) + from;
+    for (int x = 0; x < block.width; ++x) {
+      out[x] = upper[x] == lower[x] ? upper[x] : blend(upper[x], lower[x], tap.weight);
+    }
   }
 }
 

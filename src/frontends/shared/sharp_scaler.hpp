@@ -44,24 +44,26 @@ class SharpScaler {
   void draw(std::span<const std::uint8_t> frame, Size frame_size, Rect into,
             const PixelBuffer& target);
 
-  // The window rows [top, top + count).
-  struct Rows {
-    int top = 0;
-    int count = 0;
-  };
-  // After a change of screen rows first..last only: draws again just the window rows that show
-  // them, into a target that the last draw() filled with the same sizes, and returns those rows.
-  // With other sizes than the last draw(), draws the whole target.
-  Rows redraw_rows(std::span<const std::uint8_t> frame, Size frame_size, int first, int last,
-                   Rect into, const PixelBuffer& target);
+  // After a change of the frame's pixels inside `changed` only: draws again just the target's
+  // pixels that show them, the blends at its edges with their unchanged neighbours included, into
+  // a target that the last draw() filled with the same sizes, and returns that part of the target
+  // (empty when none of it is in the target). With other sizes than the last draw(), draws the
+  // whole target and returns all of it.
+  Rect redraw(std::span<const std::uint8_t> frame, Size frame_size, Rect changed, Rect into,
+              const PixelBuffer& target);
+  // The same part alone, into a target whose other pixels are left as they are (another scaler
+  // may have drawn them).
+  Rect draw_part(std::span<const std::uint8_t> frame, Size frame_size, Rect changed, Rect into,
+                 const PixelBuffer& target);
 
  private:
   void take_sizes(Size frame_size, Size shown);
-  // The rows [begin, end) of the target, inside the picture's rows.
-  void draw_rows(std::span<const std::uint8_t> frame, Rect into, const PixelBuffer& target,
-                 int begin, int end);
-  // The window row of screen row `row`, across the rectangle, from a cache of the last two.
-  const std::uint32_t* scaled_row(std::span<const std::uint8_t> frame, int row);
+  bool holds_frame(std::span<const std::uint8_t> frame) const;  // enough pixels for its size
+  // The target's pixels in rows [top, bottom) and columns [left, right), inside the picture.
+  void draw_block(std::span<const std::uint8_t> frame, Rect into, const PixelBuffer& target,
+                  Rect block);
+  // Columns [from, to) of the scaled row of screen row `row`, from a cache of the last two.
+  const std::uint32_t* scaled_row(std::span<const std::uint8_t> frame, int row, int from, int to);
 
   std::array<std::uint32_t, 16> palette_;
   std::uint32_t black_;

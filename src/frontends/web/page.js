@@ -42,13 +42,23 @@ vemla.page = (() => {
       await vemla.progress.bring();
       document.getElementById('screen').focus();
     },
-    showScreen(rgba, width, height) {
+    showScreen(rgba, width, height, rects, count) {
       const first = vemla.screen.screensShown() === 0;
-      vemla.screen.show(rgba, width, height);
+      const changed = [];
+      for (let i = 0; i < count; ++i) {
+        const at = rects / 4 + 4 * i;
+        changed.push(Module.HEAP32.subarray(at, at + 4));
+      }
+      vemla.screen.show(rgba, width, height, changed);
       if (first) {
         vemla.app.keepOffline();
         Module.vemlaExports.prepare();
       }
+    },
+    canvasSize: () => vemla.screen.canvasSize(),
+    paintCanvas: () => vemla.screen.paint(),
+    putOnCanvas(rgba, width, height, rects, count) {
+      vemla.screen.putOnCanvas(rgba, width, height, Module.HEAP32.subarray(rects / 4, rects / 4 + 4 * count));
     },
     setWaiting(value) {
       waiting = value;

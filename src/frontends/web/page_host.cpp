@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 
@@ -18,8 +19,14 @@ EM_JS(void, page_set_up_files,
 });
 EM_ASYNC_JS(int, page_await_turn, (), { return await Module.vemlaPage.awaitTurn(); });
 EM_ASYNC_JS(void, page_bring_progress, (), { await Module.vemlaPage.bringProgress(); });
-EM_JS(void, page_show_screen, (const void* rgba, int width, int height),
-      { Module.vemlaPage.showScreen(rgba, width, height); });
+EM_JS(void, page_show_screen, (const void* rgba, int width, int height, const int* rects,
+                               int count),
+      { Module.vemlaPage.showScreen(rgba, width, height, rects, count); });
+EM_JS(int, page_canvas_size, (), { return Module.vemlaPage.canvasSize(); });
+EM_JS(void, page_paint_canvas, (), { Module.vemlaPage.paintCanvas(); });
+EM_JS(void, page_put_on_canvas, (const void* rgba, int width, int height, const int* rects,
+                                 int count),
+      { Module.vemlaPage.putOnCanvas(rgba, width, height, rects, count); });
 EM_JS(void, page_set_waiting, (int waiting), { Module.vemlaPage.setWaiting(waiting !== 0); });
 EM_ASYNC_JS(void, page_await_key, (), { await Module.vemlaPage.keyWanted(); });
 EM_JS(void, page_game_ended, (const char* failure, int stopped), {
@@ -37,10 +44,32 @@ constexpr std::uint32_t rgba(std::uint32_t rgb) {
   return 0xFF000000U | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
+constexpr std::array<std::uint32_t, 16> kCanvasPalette = [] {
+  std::array<std::uint32_t, 16> palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = rgba(platform::kPalette[i]);
+  return palette;
+}();
+
+// Up to Damage::kMostRects rectangles as x, y, width, height for the page.
+struct RectList {
+  std::array<int, 4 * platform::Damage::kMostRects> values{};
+  int count = 0;
+  void add(int x, int y, int width, int height) {
+    if (count == static_cast<int>(platform::Damage::kMostRects)) return;
+    const auto at = static_cast<std::size_t>(4 * count++);
+    values[at] = x;
+    values[at + 1] = y;
+    values[at + 2] = width;
+    values[at + 3] = height;
+  }
+};
+
 }  // namespace
 
 PageHost::PageHost(std::string folder, std::string progress_name)
-    : folder_(std::move(folder)), progress_name_(std::move(progress_name)) {
+    : folder_(std::move(folder)),
+      progress_name_(std::move(progress_name)),
+      scaler_(kCanvasPalette, rgba(0)) {
   // A store the browser refuses fails the game's save as a full disk (storage full) or a
   // read-only one (storage not allowed) would, and a save over another tab's newer game as a
   // busy file; never as a refused permission, after which the save would write the file in
@@ -94,15 +123,67 @@ bool PageHost::key_down(const KeyDown& event) {
   return key.has_value();
 }
 
-void PageHost::present(const platform::Display& screen) {
-  if (run_ending_) return;  // a stopped run's last steps are not shown
-  // The picture as it is, 640x480 or the 640x400 text screen; the page shows both at 4:3.
-  const std::vector<std::uint8_t> frame = screen.frame();
-  rgba_.resize(frame.size());
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    rgba_[i] = rgba(platform::kPalette[frame[i] & 0x0F]);
+void PageHost::present(const platform::Display& screen,
+                       std::span<const platform::PixelRect> changed) {
+  // A stopped run's last steps are not shown; the next run's first picture is shown whole.
+  if (run_ending_) {
+    frame_.clear();
+    return;
   }
-  page_show_screen(rgba_.data(), platform::kScreenWidth, screen.frame_height());
+  // The picture as it is, 640x480 or the 640x400 text screen; the page shows both at 4:3. Only
+  // the changed rectangles are taken, and put on the page.
+  const std::span<const std::uint8_t> frame = screen.frame_pixels();
+  const platform::PixelRect whole{0, 0, platform::kScreenWidth, screen.frame_height()};
+  if (frame_.size() != frame.size()) {
+    frame_.resize(frame.size());
+    rgba_.resize(frame.size());
+    frame_height_ = screen.frame_height();
+    changed = std::span(&whole, 1);
+  }
+  RectList rects;
+  for (const platform::PixelRect& r : changed) {
+    for (int y = r.y; y < r.bottom(); ++y) {
+      const auto start = static_cast<std::size_t>(y * platform::kScreenWidth + r.x);
+      for (std::size_t i = start; i < start + static_cast<std::size_t>(r.width); ++i) {
+        frame_[i] = frame[i];
+        rgba_[i] = kCanvasPalette[frame[i] & 0x0F];
+      }
+    }
+    rects.add(r.x, r.y, r.width, r.height);
+  }
+  page_show_screen(rgba_.data(), platform::kScreenWidth, frame_height_, rects.values.data(),
+                   rects.count);
+  draw_on_canvas(changed);
+}
+
+void PageHost::draw_on_canvas(std::span<const platform::PixelRect> changed) {
+  // A large change (a new screen, a panel) is scaled by the browser, whole; a key's few small
+  // rectangles here, and only the canvas pixels that show them are put on it.
+  long long area = 0;
+  for (const platform::PixelRect& r : changed) area += static_cast<long long>(r.width) * r.height;
+  const int size = page_canvas_size();
+  const Size canvas{size >> 16, size & 0xFFFF};
+  if (area * 8 >= static_cast<long long>(frame_.size()) || canvas.width <= 0 ||
+      canvas.height <= 0) {
+    page_paint_canvas();
+    return;
+  }
+  if (canvas != canvas_size_) {
+    canvas_size_ = canvas;
+    canvas_.resize(static_cast<std::size_t>(canvas.width) *
+                   static_cast<std::size_t>(canvas.height));
+  }
+  const Size frame_size{platform::kScreenWidth, frame_height_};
+  const Rect into{0, 0, canvas_size_.width, canvas_size_.height};
+  const PixelBuffer target{canvas_.data(), canvas_size_.width, canvas_size_};
+  RectList drawn;
+  for (const platform::PixelRect& r : changed) {
+    const Rect part =
+        scaler_.draw_part(frame_, frame_size, {r.x, r.y, r.width, r.height}, into, target);
+    if (part.width > 0 && part.height > 0) drawn.add(part.x, part.y, part.width, part.height);
+  }
+  page_put_on_canvas(canvas_.data(), canvas_size_.width, canvas_size_.height, drawn.values.data(),
+                     drawn.count);
 }
 
 }  // namespace vemla::frontends::web

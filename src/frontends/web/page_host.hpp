@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "frontends/shared/sharp_scaler.hpp"
 #include "frontends/web/key_translation.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
@@ -22,7 +24,8 @@ class PageHost : public platform::Host {
   // file layer stores that file in the browser's storage whenever the game saves it.
   PageHost(std::string folder, std::string progress_name);
 
-  void present(const platform::Display& screen) override;
+  void present(const platform::Display& screen,
+               std::span<const platform::PixelRect> changed) override;
   // With wait, sleeps (the page runs on, and nothing runs while no key comes) until the page has
   // handed over a key. Once the page has stopped the run, hands over close requests, which end
   // the game from wherever it waits without saving, as a closed window does.
@@ -51,8 +54,18 @@ class PageHost : public platform::Host {
   bool num_lock_on_ = false;
   bool run_ending_ = false;
   bool progress_brought_ = false;
-  // The screen's pixels as RGBA bytes: 640x480, or 640x400 for the text screen.
+  // Puts the rectangles of the screen given (in its pixels) on the canvas, sharply scaled.
+  void draw_on_canvas(std::span<const platform::PixelRect> changed);
+
+  // The screen as last presented, as palette indices and as RGBA bytes for the page's own copy
+  // of the picture: 640x480, or 640x400 for the text screen.
+  std::vector<std::uint8_t> frame_;
+  int frame_height_ = 0;
   std::vector<std::uint32_t> rgba_;
+  // The canvas's pixels where a key changed them, scaled as the desktop window scales.
+  SharpScaler scaler_;
+  Size canvas_size_;
+  std::vector<std::uint32_t> canvas_;
 };
 
 }  // namespace vemla::frontends::web

@@ -4,7 +4,9 @@
 // scale to the whole multiple at or above the size shown, then a linear scale down to it, so that
 // whole pixels stay sharp and a block edge gets at most a one-pixel blend; below 1x a plain
 // linear scale. The text screen is stretched over the same 4:3 picture, each row 1.2 times as
-// tall, as a VGA monitor showed it.
+// tall, as a VGA monitor showed it. A new screen is scaled by the browser, whole; after a key the
+// game's own sharp scaler gives just the canvas pixels that show the change, which are put on
+// the canvas, so that no canvas is copied onto another for a key.
 vemla.screen = (() => {
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
@@ -42,6 +44,7 @@ vemla.screen = (() => {
     shown.imageSmoothingEnabled = true;
     shown.imageSmoothingQuality = 'low';  // linear
     shown.drawImage(source, 0, 0, width, height);
+    if (firstScreenAt === null) firstScreenAt = performance.now();
   }
 
   function fit() {
@@ -51,12 +54,12 @@ vemla.screen = (() => {
     // A width divisible by 4 makes the height of 3/4 of it whole.
     const width = Math.max(4, Math.floor(Math.min(roomWidth, roomHeight * 4 / 3) / 4) * 4);
     const height = width * 3 / 4;
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${height / ratio}px`;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
-    canvas.style.width = `${width / ratio}px`;
-    canvas.style.height = `${height / ratio}px`;
     paint();
   }
   // Only changes of the room call back: nothing runs while nothing changes.
@@ -64,16 +67,34 @@ vemla.screen = (() => {
   window.addEventListener('resize', fit);  // a new device pixel ratio (zoom) as well
   fit();
 
+  // Rectangles [x, y, w, h] of an RGBA picture in the game's memory, put on a canvas.
+  function put(context, rgba, width, height, rects) {
+    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, width * height * 4);
+    const image = new ImageData(pixels, width, height);
+    for (let i = 0; i < rects.length; i += 4) {
+      context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    }
+  }
+
   return {
-    show(rgba, width, height) {
+    // The game's own picture, its changed rectangles.
+    show(rgba, width, height, changed) {
       if (picture.width !== width || picture.height !== height) {
         picture.width = width;
         picture.height = height;
       }
-      const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, width * height * 4);
-      pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+      const rects = [];
+      for (const rect of changed) rects.push(rect[0], rect[1], rect[2], rect[3]);
+      put(pictureContext, rgba, width, height, rects);
       ++screensShown;
-      paint();
+    },
+    paint,
+    // The canvas's size in device pixels, width << 16 | height, for the game's scaler.
+    canvasSize: () => canvas.width << 16 | canvas.height,
+    // The scaled picture's changed rectangles.
+    putOnCanvas(rgba, width, height, rects) {
+      if (width !== canvas.width || height !== canvas.height) return;
+      put(shown, rgba, width, height, rects);
       if (firstScreenAt === null) firstScreenAt = performance.now();
     },
     picture: () => picture,

@@ -1,0 +1,32 @@
+// A system library opened when a feature first needs it, not at the program's start: a run that
+// never uses the feature never loads the library, nor the libraries it brings.
+#pragma once
+
+#include <string>
+
+namespace vemla::frontends {
+
+class LoadedLibrary {
+ public:
+  // Opens the library by its soname; `package` is the Debian package that has it, for the
+  // message when it cannot be opened. The library stays loaded to the end of the process.
+  LoadedLibrary(const char* soname, const char* package);
+
+  // Points `call` at the library's function `name`; a missing one is told in error().
+  template <typename Function>
+  void find(const char* name, Function*& call) {
+    call = reinterpret_cast<Function*>(symbol(name));
+  }
+
+  // Empty when the library and every call asked for were found, else why not.
+  const std::string& error() const { return error_; }
+
+ private:
+  void* symbol(const char* name);
+
+  void* handle_ = nullptr;
+  std::string soname_;
+  std::string error_;
+};
+
+}  // namespace vemla::frontends

@@ -1,0 +1,17 @@
+#include "frontends/shared/png_calls.hpp"
+
+namespace vemla::frontends {
+
+const PngCalls* png_calls(std::string& error) {
+  static const PngCalls calls = [] {
+    PngCalls own;
+#define VEMLA_PNG_CALL_OWN(name) own.name = &::name;
+    VEMLA_PNG_CALLS(VEMLA_PNG_CALL_OWN)
+#undef VEMLA_PNG_CALL_OWN
+    return own;
+  }();
+  error.clear();
+  return &calls;
+}
+
+}  // namespace vemla::frontends
