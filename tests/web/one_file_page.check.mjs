@@ -15,6 +15,7 @@ import {after, before, test} from 'node:test';
 import {launchFirefox} from './firefox.mjs';
 import {
   assertSameFrame, headlessFrame, headlessRun, launchBrowser, pageFrame, saveName, settled,
+  storedBytes,
 } from './support.mjs';
 
 const pageFile = process.env.VEMLA_ONE_FILE_PAGE;
@@ -33,24 +34,6 @@ after(async () => {
 });
 
 const address = () => pathToFileURL(path.resolve(pageFile)).href;
-
-// The saved game as the page keeps it in IndexedDB, or null. (ArrayBuffer.isView, not instanceof:
-// Firefox runs a driver's script in a realm of its own.)
-async function indexedBytes(driver) {
-  const base64 = await driver.evaluate(async (name) => {
-    const settled = (request) => new Promise((resolve, reject) => {
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    const opening = indexedDB.open('vemla', 1);
-    opening.onupgradeneeded = () => opening.result.createObjectStore('files');
-    const db = await settled(opening);
-    const value = await settled(db.transaction('files').objectStore('files').get(name));
-    db.close();
-    return ArrayBuffer.isView(value) ? btoa(String.fromCharCode(...value)) : null;
-  }, saveName);
-  return base64 === null ? null : Buffer.from(base64, 'base64');
-}
 
 const played = ['x', 'S', 'ArrowRight', 'E', 'ArrowRight', 'A', 'ArrowRight', 'T'];
 const saved = [...played, 'Escape', 'y'];
@@ -73,7 +56,7 @@ async function playSaveContinue(driver, what) {
   let where = 'IndexedDB';
   let bytes = null;
   try {
-    bytes = await indexedBytes(driver);
+    bytes = await storedBytes(driver);
   } catch (error) {
     where = `localStorage (IndexedDB: ${error.message})`;
   }
