@@ -11,6 +11,7 @@ set -u
 headless=${1:?usage: deb_package_test.sh VEMLA_HEADLESS [VEMLA]}
 window=${2:-}
 
+source "$(dirname "$0")/support/wait_for.sh"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -252,10 +253,8 @@ if [ -n "$window" ] && [ -f "$entry" ]; then
     rm -f "$work/started-in" "$work/told"
     (cd "$work/elsewhere" && env -u XDG_DATA_HOME -u VEMLA_LAUNCH_PROBLEM HOME="$work/home" \
       env "$@" gio launch "$entry" 2>"$work/launch.err")
-    for _ in $(seq 50); do
-      [ -e "$work/told" ] && break
-      sleep 0.1
-    done
+    # The stand-in writes what it was told last: the launch has reached it then.
+    wait_for test -e "$work/told"
     printf '%s|%s' "$(cat "$work/started-in" 2>/dev/null)" "$(cat "$work/told" 2>/dev/null)"
   }
   # Each case: the folder the game must start in, or "told:TEXT" for a game that must be told a

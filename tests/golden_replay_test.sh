@@ -9,6 +9,7 @@ trap 'rm -rf "$work"' EXIT
 
 failures=0
 cases=0
+kept=""  # this run's own folder for the frames and files of the cases that moved
 for keys in "$here"/*.keys; do
   name=$(basename "$keys" .keys)
   cases=$((cases + 1))
@@ -34,11 +35,11 @@ for keys in "$here"/*.keys; do
   fi
   if ((${#problems[@]})); then
     failures=$((failures + 1))
-    keep="${TMPDIR:-/tmp}/vemla-golden-failure/$name"
-    rm -rf "$keep" && mkdir -p "$(dirname "$keep")" && cp -r "$got" "$keep"
-    echo "FAIL $name (keys: $(tr -d '\n' <"$keys"))"
+    [ -n "$kept" ] || kept=$(mktemp -d "${TMPDIR:-/tmp}/vemla-golden-failure.XXXXXX")
+    keep=$kept/$name
+    cp -r "$got" "$keep"
+    echo "FAIL $name (keys: $(tr -d '\n' <"$keys"); this run's frames and files are in $keep)"
     for p in "${problems[@]}"; do echo "  $p"; done
-    echo "  this run's frames and files are kept in $keep"
   else
     echo "ok   $name"
   fi

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "frontends/exports/print_layout.hpp"
 #include "puzzle/clues.hpp"
 #include "puzzle/grid.hpp"
+#include "puzzle/solution.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vemla::frontends::exports {
@@ -185,6 +187,36 @@ TEST_F(PrintPdf, PdftoppmShowsTheFortyFourBlackSquaresInTheirPlaces) {
   }
 }
 
+// The grid stands in the middle of the page's width, on the puzzle page and the solution page:
+// along a line through its middle row, the outermost dark pixels (its border) are as far from the
+// left edge of the rendered page as from the right.
+TEST_F(PrintPdf, TheGridIsCentredAcrossEachPage) {
+  constexpr int kDpi = 100;
+  const double scale = kDpi / 72.0;
+  for (const auto& [paper, name] : {std::pair{Paper::a4, "a4"}, {Paper::letter, "letter"}}) {
+    export_pdf(std::string("--with-solution --paper ") + name);
+    run("pdftoppm -r " + std::to_string(kDpi) + " -gray page.pdf page");
+    const PrintLayout layout = make_print_layout({paper, {}, true});
+    ASSERT_EQ(layout.pages.size(), 2U);
+    for (int page = 1; page <= 2; ++page) {
+      const Gray image = read_pgm(dir_ / ("page-" + std::to_string(page) + ".pgm"));
+      const PrintPage& laid = layout.pages[static_cast<std::size_t>(page - 1)];
+      const int y = static_cast<int>((laid.grid_y + laid.cell * puzzle::kGridSize / 2) * scale);
+      int left = image.width;
+      int right = -1;
+      for (int x = 0; x < image.width; ++x) {
+        if (image.at(x, y) >= 128) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      ASSERT_LE(left, right) << name << " page " << page << ": no grid on row " << y;
+      EXPECT_LE(std::abs(left - (image.width - 1 - right)), 1)
+          << name << " page " << page << ": the grid spans pixels " << left << " to " << right
+          << " of " << image.width;
+    }
+  }
+}
+
 TEST_F(PrintPdf, WithProgressThePlayersLettersStandInTheirSquares) {
   // Row 1: cells 1..4 hold S, E, A, T in columns 3..6; cell 5 (column 8) stays empty.
   std::string line(125, '\xFF');
@@ -206,6 +238,34 @@ TEST_F(PrintPdf, WithProgressThePlayersLettersStandInTheirSquares) {
   export_pdf("");
   EXPECT_EQ(square_text(1, 3).find('S'), std::string::npos) << "letters without --with-progress";
   EXPECT_EQ(read_file(dir_ / kSaveName), line + "\r\n1\r\n") << "the progress file changed";
+}
+
+// The solution page shows the solution's letters, never the player's: cells 1..4 (row 1, columns
+// 3..6) hold Z, Z, Z, Z where the solution has S, E, A, T.
+TEST_F(PrintPdf, TheSolutionPageShowsTheSolutionWhateverThePlayerWrote) {
+  std::string line(125, '\xFF');
+  line.replace(0, 4, "ZZZZ");
+  std::ofstream(dir_ / kSaveName, std::ios::binary) << line << "\r\n1\r\n";
+  export_pdf("--with-progress --with-solution");
+  const PrintLayout layout = make_print_layout({Paper::a4, {}, true});
+  ASSERT_EQ(layout.pages.size(), 2U);
+  for (int column = 3; column <= 6; ++column) {
+    for (int page = 1; page <= 2; ++page) {
+      const PrintPage& laid = layout.pages[static_cast<std::size_t>(page - 1)];
+      const auto at = [](double v) { return std::to_string(static_cast<int>(v)); };
+      const std::string text =
+          run("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " -x " +
+              at(laid.grid_x + laid.cell * (column - 1)) + " -y " + at(laid.grid_y) + " -W " +
+              at(laid.cell) + " -H " + at(laid.cell) + " page.pdf -")
+              .out;
+      const char want = page == 1 ? 'Z' : puzzle::kSolutionGrid[0][column - 1];
+      const char other = page == 1 ? puzzle::kSolutionGrid[0][column - 1] : 'Z';
+      EXPECT_NE(text.find(want), std::string::npos)
+          << "page " << page << ", row 1 column " << column << ": \"" << text << "\"";
+      EXPECT_EQ(text.find(other), std::string::npos)
+          << "page " << page << ", row 1 column " << column << ": \"" << text << "\"";
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "platform/display.hpp"
 
 namespace vemla::frontends {
+
+void PrintTo(SharpTap tap, std::ostream* out) {
+  *out << '{' << tap.index << ", " << tap.weight << '}';
+}
+
 namespace {
 
 std::array<std::uint32_t, 16> screen_palette() {
@@ -80,6 +86,28 @@ TEST(SharpTaps, EachScreenPixelIsARunOfWholePixelsAndOneBlendAtMost) {
     }
     EXPECT_EQ(taps.front(), (SharpTap{0, 0})) << where;
     EXPECT_EQ(taps.back(), (SharpTap{static_cast<std::uint16_t>(c.source - 1), 0})) << where;
+  }
+}
+
+// Where a window pixel's centre falls between two screen pixels, its blend is the distance rounded
+// to 256ths, and one that rounds to a whole 256 is the next pixel itself, not a 255/256 blend. The
+// places, from the centres' exact positions: in the default 1366x768 window the text screen's 400
+// rows are shown in 729, and window row 441 lies 1457/1458 of the way from screen row 241 to 242
+// (256ths: 255.8); row 20 lies 1453/1458 of the way from row 10 to 11 (255.1).
+TEST(SharpTaps, ABlendRoundsAndOneOfAWhole256IsTheNextPixel) {
+  struct Case {
+    int source;
+    int shown;
+    int at;
+    SharpTap tap;
+  };
+  const Case cases[] = {{400, 729, 441, {242, 0}},
+                        {400, 729, 20, {10, 255}},
+                        {3, 4, 1, {0, 192}},
+                        {3, 4, 2, {1, 64}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(sharp_taps(c.source, c.shown).at(c.at), c.tap)
+        << c.source << " to " << c.shown << ", window pixel " << c.at;
   }
 }
 
@@ -198,20 +226,32 @@ TEST(SharpScaler, ShowsEveryScreenPixelInItsOwnColourAwayFromBlockEdges) {
 }
 
 // Three screen pixels in four window pixels, across and down: the two middle pixels blend their
-// neighbours by a quarter and three quarters, channel by channel (black, white, red).
+// neighbours by a quarter and three quarters, channel by channel, rounded half up (black, white,
+// red: 191.25 and 63.75; black, blue, brown: 127.5, 42.5 and 21.25).
 TEST(SharpScaler, BlendsTheTwoColoursAtABlockEdgeByTheirShares) {
-  const std::array<std::uint32_t, 16> palette{0x000000, 0xFFFFFF, 0xFF0000};
+  struct Case {
+    std::array<std::uint32_t, 3> colours;
+    std::array<std::uint32_t, 4> shown;
+  };
+  const Case cases[] = {
+      {{0x000000, 0xFFFFFF, 0xFF0000}, {0x000000, 0xBFBFBF, 0xFFBFBF, 0xFF0000}},
+      {{0x000000, 0x0000AA, 0xAA5500}, {0x000000, 0x000080, 0x2B1580, 0xAA5500}},
+  };
   const std::vector<std::uint8_t> frame{0, 1, 2};
-  const std::array<std::uint32_t, 4> expected{0x000000, 0xBFBFBF, 0xFFBFBF, 0xFF0000};
-  for (const bool down : {false, true}) {
-    const Size frame_size = down ? Size{1, 3} : Size{3, 1};
-    const Size window = down ? Size{1, 4} : Size{4, 1};
-    std::vector<std::uint32_t> out(4);
-    SharpScaler scaler(palette, 0);
-    scaler.draw(frame, frame_size, {0, 0, window.width, window.height},
-                {out.data(), window.width, window});
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      EXPECT_EQ(hex(out[i]), hex(expected[i])) << (down ? "down" : "across") << ", pixel " << i;
+  for (const Case& c : cases) {
+    const std::array<std::uint32_t, 16> palette{c.colours[0], c.colours[1], c.colours[2]};
+    for (const bool down : {false, true}) {
+      const Size frame_size = down ? Size{1, 3} : Size{3, 1};
+      const Size window = down ? Size{1, 4} : Size{4, 1};
+      std::vector<std::uint32_t> out(4);
+      SharpScaler scaler(palette, 0);
+      scaler.draw(frame, frame_size, {0, 0, window.width, window.height},
+                  {out.data(), window.width, window});
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(hex(out[i]), hex(c.shown[i]))
+            << hex(c.colours[1]) << " between " << hex(c.colours[0]) << " and " << hex(c.colours[2])
+            << ", " << (down ? "down" : "across") << ", pixel " << i;
+      }
     }
   }
 }

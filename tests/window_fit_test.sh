@@ -28,11 +28,13 @@ check_fit() {
     fail "$1 on $screen_size: the picture $rect covers less than 85% of the height"
 }
 
+# quit_without_saving NAME KEYS: Esc and N after KEYS, and a key on the farewell screen once it
+# shows (a key typed before it is not the farewell's).
 quit_without_saving() {
-  timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-  timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
-  sleep 0.3
-  timeout 10 xdotool key space || fail "xdotool key"
+  press Escape
+  type_keys "n"
+  expect_picture "$1" "$2{Esc}n"
+  press space
   expect_exit 0 "quitting"
 }
 
@@ -42,25 +44,24 @@ toggle_fullscreen_twice() {
   local name=$1 keys=$2 before
   window_geometry
   before="${WIDTH}x${HEIGHT}+${X}+${Y}"
-  timeout 10 import -window "$window_id" "$work/$name.before.png" || fail "import"
-  timeout 10 xdotool key alt+Return || fail "xdotool key"
+  timeout "$wait_limit" import -window "$window_id" "$work/$name.before.png" || fail "import"
+  press alt+Return
   expect_window_size "$screen_size" "fullscreen after Alt+Enter"
   expect_picture "$name-fullscreen" "$keys" root
   [ "$(picture_rect_of "$name-fullscreen")" = "$fullscreen_rect" ] ||
     fail "$name: fullscreen shows $(picture_rect_of "$name-fullscreen"), not $fullscreen_rect"
-  timeout 10 xdotool key alt+Return || fail "xdotool key"
+  press alt+Return
   expect_window_size "${before%%+*}" "back from fullscreen"
   window_geometry
   [ "${WIDTH}x${HEIGHT}+${X}+${Y}" = "$before" ] ||
     fail "$name: the window was $before, back from fullscreen it is ${WIDTH}x${HEIGHT}+${X}+${Y}"
-  local found=""
-  for _ in $(seq 20); do
-    timeout 10 import -window "$window_id" "$work/$name.after.png" &&
-      found=$(compare -metric AE "$work/$name.before.png" "$work/$name.after.png" null: 2>&1)
-    [ "$found" = 0 ] && return 0
-    sleep 0.25
-  done
-  fail "$name: back from fullscreen the window differs in ${found:-?} pixels"
+  wait_for same_as_before "$name" ||
+    fail "$name: back from fullscreen the window differs in ${found:-?} pixels after $wait_limit s"
+}
+same_as_before() {
+  timeout "$wait_limit" import -window "$window_id" "$work/$1.after.png" || return 1
+  found=$(compare -metric AE "$work/$1.before.png" "$work/$1.after.png" null: 2>&1)
+  [ "$found" = 0 ]
 }
 
 # Each screen: the window's size, and the picture's rectangle when fullscreen.
@@ -74,18 +75,18 @@ for case in 1366x768:972x729:1024x768+171+0 1920x1080:1368x1026:1440x1080+240+0 
   expect_window_size "$expected_window" "as large as fits $screen"
   expect_picture "title-$screen" ""
   check_fit "title-$screen"
-  timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
-  timeout 10 xdotool key --delay 40 Right || fail "xdotool key"
-  timeout 10 xdotool type --delay 40 "e" || fail "xdotool type"
+  type_keys "xs"
+  press Right
+  type_keys "e"
   expect_picture "play-$screen" "xs{Right}e"
   [ "$screen" = 1366x768 ] && toggle_fullscreen_twice "no-manager-$screen" "xs{Right}e"
-  timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-  timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
+  press Escape
+  type_keys "n"
   expect_picture "farewell-$screen" "xs{Right}e{Esc}n"
   [ "$(picture_rect_of "farewell-$screen")" = "$(picture_rect_of "title-$screen")" ] ||
     fail "on $screen the farewell is $(picture_rect_of "farewell-$screen"), the title" \
       "$(picture_rect_of "title-$screen")"
-  timeout 10 xdotool key space || fail "xdotool key"
+  press space
   expect_exit 0 "a key on the farewell screen on $screen"
   [ -e "$settings_file" ] && fail "on $screen the settings were written, with nothing changed"
 
@@ -93,13 +94,13 @@ for case in 1366x768:972x729:1024x768+171+0 1920x1080:1368x1026:1440x1080+240+0 
     # --square-pixels: the text screen in a band across the 4:3 picture.
     rules=(--square-pixels)
     start_vemla --square-pixels
-    timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
-    timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-    timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
+    type_keys "x"
+    press Escape
+    type_keys "n"
     expect_picture square-farewell "x{Esc}n"
     [ "$(picture_rect_of square-farewell)" = "972x608 at 0,60" ] ||
       fail "--square-pixels: the farewell is $(picture_rect_of square-farewell)"
-    timeout 10 xdotool key space || fail "xdotool key"
+    press space
     expect_exit 0 "a key on the farewell screen with --square-pixels"
     rules=()
 
@@ -114,7 +115,7 @@ for case in 1366x768:972x729:1024x768+171+0 1920x1080:1368x1026:1440x1080+240+0 
   if [ "$screen" = 1920x1080 ]; then
     # Resized to 1500x800, the picture fills the height; the size is kept for the next run.
     start_vemla
-    timeout 10 xdotool windowsize --sync "$window_id" 1500 800 || fail "xdotool windowsize"
+    timeout "$wait_limit" xdotool windowsize --sync "$window_id" 1500 800 || fail "xdotool windowsize"
     expect_window_size 1500x800 "resized"
     expect_picture resized ""
     [ "$(picture_rect_of resized)" = "1067x800 at 216,0" ] ||
@@ -127,7 +128,7 @@ for case in 1366x768:972x729:1024x768+171+0 1920x1080:1368x1026:1440x1080+240+0 
     start_vemla
     expect_window_size 1500x800 "the size kept from the last run"
     # Fullscreen when the game ends: kept, with the window's own size.
-    timeout 10 xdotool key alt+Return || fail "xdotool key"
+    press alt+Return
     expect_window_size 1920x1080 "fullscreen"
     kill -TERM "$vemla_pid"
     expect_exit 0 "SIGTERM"
@@ -135,7 +136,7 @@ for case in 1366x768:972x729:1024x768+171+0 1920x1080:1368x1026:1440x1080+240+0 
       fail "after fullscreen vemla.ini holds: $(cat "$settings_file")"
     start_vemla
     expect_window_size 1920x1080 "fullscreen kept from the last run"
-    timeout 10 xdotool key alt+Return || fail "xdotool key"
+    press alt+Return
     expect_window_size 1500x800 "out of fullscreen, the size kept from the last run"
     kill -TERM "$vemla_pid"
     expect_exit 0 "SIGTERM"
@@ -163,16 +164,13 @@ start_xvfb 1366x768
 fullscreen_rect="1024x768 at 171,0"
 openbox >"$work/openbox.log" 2>&1 &
 extra_pids=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for manager_running || fail "openbox did not start within $wait_limit s: $(cat "$work/openbox.log")"
 start_vemla
-timeout 10 xdotool type --delay 40 "xa" || fail "xdotool type"
+type_keys "xa"
 expect_picture managed-play "xa"
 toggle_fullscreen_twice managed "xa"
-quit_without_saving
+quit_without_saving managed-farewell "xa"
 start_vemla --fullscreen
 expect_window_size 1366x768 "--fullscreen under openbox"
 expect_picture managed-fullscreen-start "" root

@@ -24,9 +24,9 @@ type_keys() {
       name=${BASH_REMATCH[1]}
       keys=${BASH_REMATCH[2]}
       [ "$name" = Esc ] && name=Escape
-      timeout 10 xdotool key --delay 40 "$name" || fail "xdotool key $name"
+      timeout "$wait_limit" xdotool key --delay 40 "$name" || fail "xdotool key $name"
     else
-      timeout 10 xdotool type --delay 40 "${keys:0:1}" || fail "xdotool type"
+      timeout "$wait_limit" xdotool type --delay 40 "${keys:0:1}" || fail "xdotool type"
       keys=${keys:1}
     fi
   done
@@ -83,7 +83,7 @@ type_keys "c{Esc}n"
 expect_picture kept-left "xc{Esc}n"
 wait_until "vemla8-unsaved.sav to go after N" gone "$kept"
 same_file "$work/game/vemla8.sav" "$work/saved.before" "the kept game continued and left"
-timeout 10 xdotool key space || fail "xdotool key"
+timeout "$wait_limit" xdotool key space || fail "xdotool key"
 expect_exit 0 "a key on the farewell screen"
 
 # Dropped: the file goes, the saved game is offered as before, and a SIGTERM at the Continue
@@ -130,6 +130,8 @@ for answer in y n; do
   rm -f "$kept" "$work/game/vemla8.sav" "$work/headless/vemla8.sav"
   start_vemla
   type_keys "xA$answer"
+  # The keys reach the game before the close request does.
+  expect_picture "term-typed-$answer" "xA$answer"
   kill -TERM "$vemla_pid"
   expect_picture "term-prompt-$answer" "xA$answer{Close}"
   saved_by "xA$answer{Esc}y" "$work/kept.expected"
@@ -142,11 +144,12 @@ for answer in y n; do
   else
     gone "$work/game/vemla8.sav" || fail "SIGTERM and N wrote vemla8.sav"
   fi
-  timeout 10 xdotool key space || fail "xdotool key"
+  timeout "$wait_limit" xdotool key space || fail "xdotool key"
   expect_exit 0 "a key on the farewell screen after SIGTERM and $answer"
 done
 start_vemla
 type_keys "xA"
+expect_picture term-twice-typed "xA"
 kill -TERM "$vemla_pid"
 expect_picture term-twice "xA{Close}"
 kill -TERM "$vemla_pid"
@@ -173,7 +176,7 @@ mkdir -p "$work/headless/vemla8.sav"
 start_vemla
 type_keys "xRO{Esc}y"
 expect_picture not-saved "xRO{Esc}y"
-timeout 10 xdotool key space || fail "xdotool key"
+timeout "$wait_limit" xdotool key space || fail "xdotool key"
 answer_box "the failed save and the data folder"
 said "the game was not saved to vemla8.sav: " &&
   said "Permission denied. Save it in your data folder, $data/vemla, instead?" ||
@@ -187,7 +190,7 @@ rmdir "$work/headless/vemla8.sav"
 saved_by "xRO{Esc}y" "$work/kept.expected"
 same_file "$data/vemla/vemla8.sav" "$work/kept.expected" "the save in the data folder"
 [ -z "$(ls -A "$game_dir")" ] || fail "the read-only folder got files: $(ls -A "$game_dir")"
-timeout 10 xdotool key space || fail "xdotool key"
+timeout "$wait_limit" xdotool key space || fail "xdotool key"
 expect_exit 0 "a key on the farewell screen after the save in the data folder"
 
 echo "PASS: SIGTERM (then SIGKILL, or answered Y or N, or twice), SIGHUP and the X server's end keep the letters on the screen in vemla8-unsaved.sav and leave vemla8.sav; the next start continues or drops them; a failed save in a read-only folder says why and goes to the data folder"

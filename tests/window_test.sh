@@ -21,29 +21,29 @@ window_geometry
 
 expect_picture title ""
 
-timeout 10 xdotool type --delay 40 "xab" || fail "xdotool type"
-timeout 10 xdotool key --delay 40 Right || fail "xdotool key"
-timeout 10 xdotool type --delay 40 "c" || fail "xdotool type"
-timeout 10 xdotool key --delay 40 KP_Down || fail "xdotool key"
+type_keys "xab"
+press Right
+type_keys "c"
+press KP_Down
 expect_picture play "xab{Right}c{Kp2}"
 
 # The clue keys, then the solution panel, which any key (Esc too) closes.
-timeout 10 xdotool type --delay 40 "++]" || fail "xdotool type"
+type_keys "++]"
 expect_picture clues "xab{Right}c{Kp2}++]"
-timeout 10 xdotool type --delay 40 '\' || fail "xdotool type"
+type_keys '\'
 expect_picture solution 'xab{Right}c{Kp2}++]\'
-timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
+press Escape
 expect_picture panel-closed 'xab{Right}c{Kp2}++]\{Esc}'
 
-timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 40 "y" || fail "xdotool type"
+press Escape
+type_keys "y"
 expect_picture farewell 'xab{Right}c{Kp2}++]\{Esc}{Esc}y'
 # The text screen covers the same 4:3 rectangle as the 640x480 screens.
 [ "$(picture_rect_of farewell)" = "$(picture_rect_of title)" ] ||
   fail "the farewell screen is $(picture_rect_of farewell), the title $(picture_rect_of title)"
 kill -0 "$vemla_pid" 2>/dev/null || fail "vemla left before a key on the farewell screen"
 
-timeout 10 xdotool key space || fail "xdotool key"
+press space
 expect_exit 0 "a key on the farewell screen"
 [ -f "$work/game/vemla8.sav" ] || fail "vemla8.sav was not written"
 cmp "$work/game/vemla8.sav" "$work/headless/vemla8.sav" ||
@@ -52,21 +52,21 @@ cmp "$work/game/vemla8.sav" "$work/headless/vemla8.sav" ||
 # The next start offers the saved game back; Continue shows the same letters, and typing goes on
 # in the saved cell.
 start_vemla
-timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
+type_keys "x"
 expect_picture continue-prompt "x"
-timeout 10 xdotool type --delay 40 "cd" || fail "xdotool type"
+type_keys "cd"
 expect_picture continued "xcd"
-timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
+press Escape
+type_keys "n"
 expect_picture farewell-2 "xcd{Esc}n"
-timeout 10 xdotool key space || fail "xdotool key"
+press space
 expect_exit 0 "a key on the second farewell screen"
 
 # SIGINT is a close request: during play it asks to save, as Esc does; a second one at the
 # question ends the program without saving.
 rm -f "$work/game/vemla8.sav" "$work/headless/vemla8.sav"
 start_vemla
-timeout 10 xdotool type --delay 40 "xq" || fail "xdotool type"
+type_keys "xq"
 expect_picture play-q "xq"
 kill -INT "$vemla_pid"
 expect_picture save-prompt "xq{Close}"
@@ -81,6 +81,7 @@ kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 
 rules=()
+second_ended() { ! kill -0 "$second_pid" 2>/dev/null; }
 
 # A second game on the same progress file says so in a box and leaves with status 1, before it
 # opens a window; the first plays on.
@@ -89,22 +90,21 @@ start_vemla
 (cd "$work/game" && exec "$window") >"$work/second.out" 2>&1 &
 second_pid=$!
 answer_box "a second game"
-for _ in $(seq 100); do
-  kill -0 "$second_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$second_pid" 2>/dev/null && fail "the second game still runs after its box was answered"
+wait_for second_ended ||
+  fail "the second game still runs $wait_limit s after its box was answered"
 wait "$second_pid"
 second_status=$?
 [ "$second_status" = 1 ] || fail "the second game exited with $second_status, expected 1"
 [ "$(cat "$work/second.out")" = "vemla: another game is playing with vemla8.sav in this folder; finish that one first" ] ||
   fail "the second game said: $(cat "$work/second.out")"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
-timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
+timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+type_keys "xs"
 expect_picture first-plays-on "xs"
-timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
-timeout 10 xdotool key --delay 40 space || fail "xdotool key"
+press Escape
+type_keys "n"
+# The farewell takes only a key pressed once it shows.
+expect_picture first-farewell "xs{Esc}n"
+press space
 expect_exit 0 "the first game, after the second was turned away"
 
 # A progress file that cannot be read (reads of a process's memory at address 0 fail) is said in a
@@ -114,15 +114,15 @@ start_vemla
 answer_box "a file that cannot be read"
 grep -q "vemla: vemla8.sav cannot be read (Input/output error)" "$work/vemla.out" ||
   fail "the start did not say that vemla8.sav cannot be read: $(cat "$work/vemla.out")"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
 expect_picture title-after-box ""
-timeout 10 xdotool type --delay 40 "xu" || fail "xdotool type"
-timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 40 "y" || fail "xdotool type"
+type_keys "xu"
+press Escape
+type_keys "y"
 answer_box "where the game was saved"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
 expect_picture farewell-beside "xu{Esc}y"
-timeout 10 xdotool key space || fail "xdotool key"
+press space
 expect_exit 0 "a key on the farewell screen after a save beside the file"
 [ "$(readlink "$work/game/vemla8.sav")" = /proc/self/mem ] || fail "the unreadable vemla8.sav was replaced"
 beside=$(cd "$work/game" && ls vemla8-*.sav 2>/dev/null)
@@ -135,8 +135,8 @@ start_vemla
 answer_box "the newest game saved beside the file"
 grep -q "vemla: vemla8.sav cannot be read (Input/output error) and is left as it is. The newest game saved beside it is $beside: continue that one?" "$work/vemla.out" ||
   fail "the start did not offer $beside: $(cat "$work/vemla.out")"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
-timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
+timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+timeout "$wait_limit" xdotool type --delay 40 "x" || fail "xdotool type"
 (cp "$work/game/$beside" "$work/headless/vemla8.sav") && expect_picture continue-beside "x"
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM at the continue prompt of the game saved beside"
@@ -161,19 +161,19 @@ rules=(--integer)
 start_vemla --integer --scale 2
 window_geometry
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 960 ] || fail "--scale 2: the window is ${WIDTH}x${HEIGHT}"
-timeout 10 xdotool type --delay 40 "xq" || fail "xdotool type"
+type_keys "xq"
 expect_picture integer-play "xq"
 (cd "$work/headless" && "$headless" --keys "xq" --png "$work/integer-play.png") &&
   convert "$work/integer-play.png" -sample 200% "$work/integer-play.2x.png" ||
   fail "cannot make the 2x headless picture"
 [ "$(compare -metric AE "$work/integer-play.2x.png" "$work/integer-play.window.png" null: 2>&1)" = 0 ] ||
   fail "--integer --scale 2: the window is not the headless picture in 2x2 blocks"
-timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 40 "n" || fail "xdotool type"
+press Escape
+type_keys "n"
 expect_picture integer-farewell "xq{Esc}n"
 [ "$(picture_rect_of integer-farewell)" = "1280x800 at 0,80" ] ||
   fail "--integer: the farewell screen is not a 2x band: $(cat "$work/integer-farewell.check")"
-timeout 10 xdotool key space || fail "xdotool key"
+press space
 expect_exit 0 "a key on the farewell screen with --integer"
 [ -e "$settings_file" ] && fail "vemla.ini was written though the window was left as it was"
 
@@ -190,17 +190,17 @@ rules=()
 mkdir -p "$work/saves"
 rm -f "$work/game/vemla8.sav" "$work/headless/vemla8.sav"
 start_vemla --save-dir "$work/saves"
-timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
-timeout 10 xdotool key --delay 40 Escape || fail "xdotool key"
-timeout 10 xdotool type --delay 40 "y" || fail "xdotool type"
+type_keys "xs"
+press Escape
+type_keys "y"
 expect_picture save-dir-farewell "xs{Esc}y"
-timeout 10 xdotool key space || fail "xdotool key"
+press space
 expect_exit 0 "a key on the farewell screen with --save-dir"
 cmp "$work/saves/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "--save-dir: the saves folder has not the progress file of the same keys"
 [ -e "$work/game/vemla8.sav" ] && fail "--save-dir: vemla8.sav was written in the current folder"
 start_vemla --save-dir "$work/saves"
-timeout 10 xdotool type --delay 40 "x" || fail "xdotool type"
+type_keys "x"
 (cp "$work/saves/vemla8.sav" "$work/headless/") && expect_picture save-dir-continue "x"
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM at the continue prompt"

@@ -84,7 +84,18 @@ Section "Uninstall"
   Delete "$INSTDIR\vemla-headless.exe"
   Delete "$INSTDIR\SDL2.dll"
   Delete "$INSTDIR\COPYING.txt"
+  ; This runs from a copy of the uninstaller in the temp folder, started by the one in $INSTDIR,
+  ; which may still be ending (and holding its file) when the copy gets here: its file goes once
+  ; it lets go, for up to 30 s.
+  StrCpy $0 0
+  delete_uninstaller:
   Delete "$INSTDIR\uninstall.exe"
+  IfFileExists "$INSTDIR\uninstall.exe" 0 uninstaller_deleted
+  IntOp $0 $0 + 1
+  IntCmp $0 300 uninstaller_deleted
+  Sleep 100
+  Goto delete_uninstaller
+  uninstaller_deleted:
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

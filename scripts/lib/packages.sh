@@ -49,6 +49,7 @@ vemla_packages_windows_build=(
   libsdl2-dev                                            # names the SDL2 version to build
   g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64  # the cross compiler, windres, strip
   dpkg-dev debian-keyring debian-archive-keyring         # apt-get source and its signature check
+  util-linux                                             # flock: one fetch into the cache at a time
   nsis zip                                               # the installer and the zip
 )
 vemla_packages_windows_test=(

@@ -21,6 +21,7 @@ for tool in Xvfb xdotool xprop import convert compare timeout; do
     skip "$tool is missing (apt-get install xvfb xdotool x11-utils imagemagick)"
 done
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-$test_name.XXXXXX")
 xvfb_pid=""
 vemla_pid=""
@@ -32,11 +33,21 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The process runs (an ended child of ours that is not waited for yet is no longer running).
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
 fail() {
-  echo "FAIL: $*"
-  # Keep the pictures for a look when the test fails.
-  local keep="${TMPDIR:-/tmp}/vemla-$test_name-failure"
-  rm -rf "$keep" && cp -r "$work" "$keep" && echo "pictures kept in $keep"
+  # What the test started and no longer runs (another hand may have ended it).
+  local gone="" pid
+  [ -n "$xvfb_pid" ] && ! running "$xvfb_pid" && gone+=" the X server had ended;"
+  for pid in ${extra_pids:-}; do running "$pid" || gone+=" process $pid had ended;"; done
+  [ -n "$gone" ] && set -- "$@" "(${gone# })"
+  # Keep the pictures for a look, in a folder of this run's own.
+  local keep
+  keep=$(mktemp -d "${TMPDIR:-/tmp}/vemla-$test_name-failure.XXXXXX") && cp -r "$work/." "$keep" &&
+    echo "FAIL: $* (pictures kept in $keep)" || echo "FAIL: $* (the pictures could not be kept)"
   exit 1
 }
 
@@ -53,15 +64,13 @@ start_xvfb() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+  wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
   screen_size=$1
 }
+# The X server has written its display number, or has ended.
+display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
 stop_xvfb() {
   [ -n "$xvfb_pid" ] || return 0
   kill "$xvfb_pid" 2>/dev/null
@@ -70,28 +79,50 @@ stop_xvfb() {
 }
 
 # Starts vemla in the game folder (game_dir, else $work/game; run_as=(...) may put a command such
-# as setpriv before it) with the given options and waits for its window. Job control keeps SIGINT
-# from being ignored in the background job, as a shell would otherwise do.
+# as setpriv before it) with the given options and waits for its window. SIGINT is given back its
+# default: a shell ignores it in a job in the background, and so does whatever a test runner
+# started in the background, all the way down.
 run_as=()
 start_vemla() {
-  set -m
-  (cd "${game_dir:-$work/game}" && exec "${run_as[@]}" "$window" "$@") >"$work/vemla.out" 2>&1 &
-  vemla_pid=$!
-  set +m
-  window_id=$(timeout 20 xdotool search --sync --onlyvisible --pid "$vemla_pid" 2>/dev/null |
-    head -n1)
-  [ -n "$window_id" ] || fail "no window of vemla within 20 s: $(cat "$work/vemla.out")"
-  timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+  local try status answers
+  for try in 1 2 3; do
+    (cd "${game_dir:-$work/game}" && exec env --default-signal=INT "${run_as[@]}" "$window" "$@") \
+      >"$work/vemla.out" 2>&1 &
+    vemla_pid=$!
+    wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
+    [ -n "$window_id" ] && break
+    wait "$vemla_pid"
+    status=$?
+    # An X server short of CPU now and then refuses a new client (xdpyinfo too, about one in a few
+    # hundred): such a start is made again, and nothing else is.
+    if ((try < 3)) && grep -q '^vemla: cannot open a window (no display' "$work/vemla.out"; then
+      echo "vemla found no display on its start $try of 3: starting it again"
+      continue
+    fi
+    answers="answers"
+    xdpyinfo >/dev/null 2>&1 || answers="does not answer xdpyinfo either"
+    fail "vemla ended with status $status before it showed a window (the X server on $DISPLAY" \
+      "$answers): $(cat "$work/vemla.out")"
+  done
+  timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
+    fail "the window did not take the focus within $wait_limit s"
 }
 
-# Waits at most 10 s for vemla to end, and checks its exit status.
+# xdotool's typing, bounded against a hang of the X server.
+type_keys() { timeout "$wait_limit" xdotool type --delay 40 "$1" || fail "xdotool type '$1'"; }
+press() { timeout "$wait_limit" xdotool key --delay 40 "$@" || fail "xdotool key $*"; }
+
+vemla_ended() { ! kill -0 "$vemla_pid" 2>/dev/null; }
+# vemla's window is on screen (window_id names it), or vemla has ended.
+window_or_end() {
+  window_id=$(xdotool search --onlyvisible --pid "$vemla_pid" 2>/dev/null | head -n1)
+  [ -n "$window_id" ] || vemla_ended
+}
+
+# Waits for vemla to end, and checks its exit status.
 expect_exit() {
   local status=$1 after=$2 found
-  for _ in $(seq 100); do
-    kill -0 "$vemla_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$vemla_pid" 2>/dev/null && fail "vemla still runs 10 s after $after"
+  wait_for vemla_ended || fail "vemla still runs $wait_limit s after $after"
   wait "$vemla_pid"
   found=$?
   vemla_pid=""
@@ -103,14 +134,11 @@ window_geometry() {
   eval "$(xdotool getwindowgeometry --shell "$window_id")"
 }
 
-# Waits up to 10 s for the window to have the size WIDTHxHEIGHT.
+# Waits for the window to have the size WIDTHxHEIGHT.
+window_size_is() { window_geometry && [ "${WIDTH}x${HEIGHT}" = "$1" ]; }
 expect_window_size() {
-  for _ in $(seq 40); do
-    window_geometry
-    [ "${WIDTH}x${HEIGHT}" = "$1" ] && return 0
-    sleep 0.25
-  done
-  fail "the window is ${WIDTH}x${HEIGHT}, expected $1 ($2)"
+  wait_for window_size_is "$1" ||
+    fail "the window is ${WIDTH}x${HEIGHT} after $wait_limit s, expected $1 ($2)"
 }
 
 # expect_picture NAME KEYS [root]: compares the window (or, with root, the whole screen) with
@@ -136,20 +164,20 @@ expect_picture() {
   fi
   "$picture" expect "$work/$name.pgm" "${size%x*}" "${size#*x}" "${rules[@]}" \
     "$work/$name.expected.ppm" || fail "vemla-picture could not draw $name"
-  for _ in $(seq 40); do
-    if timeout 10 import -window "$source" "$work/$name.window.png" 2>/dev/null; then
-      found=$(compare -metric AE "$work/$name.window.png" "$work/$name.expected.ppm" \
-        "$work/$name.diff.png" 2>&1)
-      [ "$found" = 0 ] && break
-    fi
-    sleep 0.25
-  done
-  [ "$found" = 0 ] ||
+  wait_for shows_expected "$name" "$source" ||
     fail "$name: after keys '$keys' the $size $what differs from the scaled headless frame in" \
-      "${found:-?} pixels (see $name.diff.png)"
+      "${found:-?} pixels (see $name.diff.png) for $wait_limit s"
   convert "$work/$name.window.png" "$work/$name.window.ppm" &&
     "$picture" check "$work/$name.pgm" "$work/$name.window.ppm" "${rules[@]}" >"$work/$name.check" ||
     fail "$name: $(cat "$work/$name.check")"
+}
+
+# The picture of SOURCE (a window or root) is NAME.expected.ppm; sets found to the pixels that
+# differ.
+shows_expected() {
+  timeout "$wait_limit" import -window "$2" "$work/$1.window.png" 2>/dev/null || return 1
+  found=$(compare -metric AE "$work/$1.window.png" "$work/$1.expected.ppm" "$work/$1.diff.png" 2>&1)
+  [ "$found" = 0 ]
 }
 
 # The picture's rectangle of an expect_picture: "WxH at X,Y".
@@ -157,39 +185,37 @@ picture_rect_of() {
   sed -n 's/^picture \([0-9]*x[0-9]* at [0-9]*,[0-9]*\) in .*/\1/p' "$work/$1.check"
 }
 
-# Waits, polling, until a command succeeds; fails naming what it waited for after 60 s.
+# wait_until WHAT COMMAND...: waits for COMMAND to succeed (wait_for); fails naming WHAT.
 wait_until() {
   local what=$1
   shift
-  for _ in $(seq 600); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "not within 60 s: $what"
+  wait_for "$@" || fail "not within $wait_limit s: $what"
 }
 
-# A message box of vemla's: a window of another class than the game's window (the box has none)
-# and not the root window. Waits for one, answers it with a key (Return, or the one given), and
-# waits for it to go (or for the next box, which may come back under the same window id: each
-# box is a new connection to the X server, which hands out the ids of a closed one again; vemla
-# says each box's words on standard error before it shows the box).
-answer_box() {
-  local what=$1 key=${2:-Return} w box="" others lines
-  for _ in $(seq 600); do
-    others=" $(xdotool search --maxdepth 0 --classname '' 2>/dev/null | tr '\n' ' ') "
-    others+="$(xdotool search --class vemla 2>/dev/null | tr '\n' ' ') "
-    for w in $(xdotool search --onlyvisible --classname '' 2>/dev/null); do
-      if [[ "$others" != *" $w "* ]]; then
-        box=$w
-        break 2
-      fi
-    done
-    sleep 0.1
+# A message box of vemla's: a window on screen, neither the root window nor of the game's class
+# (the box has none). answer_box WHAT [KEY] waits for one, answers it with a key (Return, or the
+# one given), and waits for it to go (or for the next box, which may come back under the same
+# window id: each box is a new connection to the X server, which hands out the ids of a closed
+# one again; vemla says each box's words on standard error before it shows the box).
+find_box() {
+  local w others
+  others=" $(xdotool search --maxdepth 0 --classname '' 2>/dev/null | tr '\n' ' ') "
+  others+="$(xdotool search --class vemla 2>/dev/null | tr '\n' ' ') "
+  for w in $(xdotool search --onlyvisible --classname '' 2>/dev/null); do
+    [[ $others == *" $w "* ]] && continue
+    box=$w
+    return 0
   done
-  [ -n "$box" ] || fail "no message box for $what within 60 s: $(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
-  timeout 60 xdotool windowfocus --sync "$box" || fail "cannot focus the box for $what"
+  return 1
+}
+answer_box() {
+  local what=$1 key=${2:-Return} box="" lines
+  wait_for find_box || fail "no message box for $what within $wait_limit s:" \
+    "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
+  timeout "$wait_limit" xdotool windowfocus --sync "$box" ||
+    fail "the box for $what did not take the focus within $wait_limit s"
   lines=$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null | wc -l)
-  timeout 10 xdotool key "$key" || fail "xdotool key"
+  press "$key"
   wait_until "the box for $what to go after $key" box_gone "$box" "$lines"
 }
 box_gone() {

@@ -15,6 +15,37 @@ import {
   pageFrame, palette, press, saveName, settled, site, siteFiles, storedBytes, waitUntil,
 } from './support.mjs';
 
+// Keeps count of the timers, frame and idle callbacks the page has asked for and that are still
+// to come (window.pendingWakeUps() names them): a page with none to come sleeps until an event
+// wakes it.
+function countWakeUps() {
+  const pending = new Map();
+  window.pendingWakeUps = () => [...pending.values()];
+  const ask = (name, cancel, once) => {
+    const real = window[name];
+    const realCancel = window[cancel];
+    if (!real) return;
+    window[name] = function(callback, ...rest) {
+      const key = {};
+      const id = real.call(this, function(...args) {
+        if (once) pending.delete(key);
+        return typeof callback === 'function' ? callback.apply(this, args) : undefined;
+      }, ...rest);
+      pending.set(key, name);
+      key.id = id;
+      return id;
+    };
+    window[cancel] = function(id) {
+      for (const [key, asked] of pending) if (asked === name && key.id === id) pending.delete(key);
+      return realCancel.call(this, id);
+    };
+  };
+  ask('setTimeout', 'clearTimeout', true);
+  ask('setInterval', 'clearInterval', false);
+  ask('requestAnimationFrame', 'cancelAnimationFrame', true);
+  ask('requestIdleCallback', 'cancelIdleCallback', true);
+}
+
 let work;
 let server;
 let browser;
@@ -261,13 +292,11 @@ test('the Full screen button fills the screen with the page and gives it back', 
   }));
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null &&
-      document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true', null,
-                             {timeout: 5000}).catch(() => {});
+      document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true').catch(() => {});
   assert.deepEqual(await state(), {element: 'HTML', label: 'Leave full screen', focused: 'screen'});
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement === null &&
-      document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false', null,
-                             {timeout: 5000}).catch(() => {});
+      document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false').catch(() => {});
   assert.deepEqual(await state(), {element: null, label: 'Full screen', focused: 'screen'});
   assert.deepEqual(errors, []);
   await context.close();
@@ -276,6 +305,7 @@ test('the Full screen button fills the screen with the page and gives it back', 
 test('a held arrow key on the screen repeats until it is let go', async () => {
   const {context, page} = await openPage(browser, server, {
     fence: true, viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true,
+    initScript: countWakeUps,
   });
   await page.goto(server.origin);
   await settled(page);
@@ -288,41 +318,26 @@ test('a held arrow key on the screen repeats until it is let go', async () => {
   const start = await shown();
   await touch.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
   // The press moves the cursor once; then the repeats move it on.
-  await page.waitForFunction((n) => window.Module.vemlaPage.screensShown() >= n + 5, start,
-                             {timeout: 5000});
+  await page.waitForFunction((n) => window.Module.vemlaPage.screensShown() >= n + 5, start);
   await touch.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await settled(page);
-  const letGo = await shown();
-  await page.waitForTimeout(300);  // ten repeats' time
-  assert.equal(await shown(), letGo, 'the key went on repeating after it was let go');
+  // Let go, the key has no repeat to come: soon nothing is left that could move the cursor again
+  // (a repeat sets its next timer as it runs, so that one left going never lets the list empty).
+  await waitUntil('no timer to come after the key was let go',
+                  () => page.evaluate(() => window.pendingWakeUps()), (p) => p.length === 0);
   await context.close();
 });
 
 test('the game waits for a key without a timer, and answers a key within a frame', async () => {
   // Every timer and frame callback the page asks for is counted.
-  const {context, page} = await openPage(browser, server, {
-    fence: true,
-    initScript: () => {
-      window.wakeUps = {};
-      for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame',
-        'requestIdleCallback']) {
-        const real = window[name];
-        if (!real) continue;
-        window[name] = function(...args) {
-          window.wakeUps[name] = (window.wakeUps[name] || 0) + 1;
-          return real.apply(this, args);
-        };
-      }
-    },
-  });
+  const {context, page} = await openPage(browser, server, {fence: true, initScript: countWakeUps});
   await page.goto(server.origin);
   await settled(page);
   await press(page, ['x']);
-  await page.evaluate(() => { window.wakeUps = {}; });
-  await page.waitForTimeout(2000);
-  const wakeUps = await page.evaluate(() => window.wakeUps);
-  assert.deepEqual(wakeUps, {}, `the page asked for timers while it waited 2 s for a key: ` +
-                   JSON.stringify(wakeUps));
+  // Waiting for a key, the page soon has nothing to come that would wake it (a one-off callback
+  // runs and is gone; a timer that polls is always there again): it sleeps until an event.
+  await waitUntil('no wake-up to come while the game waits for a key',
+                  () => page.evaluate(() => window.pendingWakeUps()), (p) => p.length === 0);
 
   const answered = await page.evaluate(async () => {
     const before = window.Module.vemlaPage.screensShown();

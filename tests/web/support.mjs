@@ -33,6 +33,19 @@ const scriptNames = {
 };
 export const asScript = (keys) => keys.map((k) => scriptNames[k] ?? k).join('');
 
+// Every wait is for a condition; only a hang reaches this bound, on two busy cores as on many.
+export const waitLimit = 60000;
+
+// Waits until CONDITION(ARG) holds in the page; the failure names WHAT it waited for.
+export async function waitIn(page, what, condition, arg) {
+  try {
+    await page.waitForFunction(condition, arg, {timeout: waitLimit});
+  } catch (error) {
+    if (error.name !== 'TimeoutError') throw error;
+    throw new Error(`waited ${waitLimit / 1000} s for ${what}`);
+  }
+}
+
 // --- The server -------------------------------------------------------------------------------
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -151,6 +164,7 @@ export async function openPage(browser, server, options = {}) {
     });
   }
   if (initScript) await context.addInitScript(initScript);
+  context.setDefaultTimeout(waitLimit);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -159,20 +173,25 @@ export async function openPage(browser, server, options = {}) {
 
 // Waits until the game waits for a key with none queued, its screen shown.
 export async function settled(page) {
-  await page.waitForFunction(() => window.Module?.vemlaPage?.idle(), null, {timeout: 10000});
+  await waitIn(page, 'the game to wait for a key', () => window.Module?.vemlaPage?.idle());
 }
 
 // Waits until the page has shown more screens than `since` and then settled: for a game that
 // starts again.
 export async function restarted(page, since) {
-  await page.waitForFunction((n) => window.Module?.vemlaPage?.screensShown() > n &&
-                                    window.Module.vemlaPage.idle(), since, {timeout: 10000});
+  await waitIn(page, 'the game to start again and wait for a key',
+               (n) => window.Module?.vemlaPage?.screensShown() > n && window.Module.vemlaPage.idle(),
+               since);
 }
+
+// Waits until the page has drawn two more frames: a key the game takes is shown by the next one.
+export const framesDrawn = (page) => page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
 // Asks again, every 50 ms, until the answer is as wanted, and returns it; fails after 60 s, saying
 // what it waited for and the last answer.
 export async function waitUntil(what, ask, wanted) {
-  const bound = Date.now() + 60000;
+  const bound = Date.now() + waitLimit;
   for (;;) {
     const answer = await ask();
     if (wanted(answer)) return answer;
@@ -247,6 +266,7 @@ export async function assertSameFrame(found, expected, what) {
   let keep;
   const pgm = (p) => Buffer.concat([Buffer.from(`P5\n${p.width} ${p.height}\n255\n`),
     Buffer.from(p.pixels.map((i) => (i === 255 ? 255 : i * 17)))]);
+  // Both pictures go to a folder of this failure's own.
   const keepBoth = async () => {
     keep = await fs.mkdtemp(path.join(os.tmpdir(), 'vemla-web-failure-'));
     await fs.writeFile(path.join(keep, `${stem}-page.pgm`), pgm(found));

@@ -1,8 +1,10 @@
 # Sourced by the Windows tests: wine with its prefix in the build folder, made once per build
 # folder, and nothing of it outside that folder (no menu entries, no desktop links, no home).
 # Needs: build (the Windows build folder).
+. "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for.sh"
 wine_root=$build/wine
-export WINEDEBUG=-all
+# Wine's own messages only when asked for (VEMLA_WINEDEBUG=err+all, say, to see why it failed).
+export WINEDEBUG=${VEMLA_WINEDEBUG:--all}
 # No menu entries on this machine, no .NET or Gecko downloads.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export HOME=$wine_root/home XDG_DATA_HOME=$wine_root/home/.local/share \
@@ -20,6 +22,24 @@ wine_prefix() {
   }
   WINEPREFIX=$dir wineserver -w
   touch "$dir/.vemla-ready"
+}
+
+# Keeps the wineserver of $WINEPREFIX up until the test ends (wineserver -k): each program of the
+# test then starts beside the same running services. An idle server shuts them down a few
+# seconds after its last program, and a program that starts meanwhile (a loaded machine makes the
+# gap between two programs that long) can end with status 1 before it runs, saying nothing. The
+# server's own start is tried again, with a program that does nothing, never with the test's.
+wine_up() {
+  local try
+  wineserver -k 2>/dev/null
+  wineserver -w
+  wineserver -p || { echo "FAIL: wineserver -p did not start in $WINEPREFIX"; return 1; }
+  for try in 1 2 3; do
+    wine cmd /c exit 0 >/dev/null 2>&1 && return 0
+    echo "wine did not start a program in $WINEPREFIX (try $try of 3)"
+  done
+  echo "FAIL: wine did not start a program in $WINEPREFIX in three tries"
+  return 1
 }
 
 # A Windows path on wine's drive Z: for a Unix one.

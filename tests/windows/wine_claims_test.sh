@@ -15,7 +15,7 @@ exe=$build/game/Vemla/vemla-headless.exe
 wine_prefix "$wine_root/prefix" || exit 1
 export WINEPREFIX=$wine_root/prefix
 # One wine server for all the rounds, so that the games start in a moment and race.
-wineserver -p
+wine_up || exit 1
 
 drive_c=$WINEPREFIX/drive_c
 folder=$drive_c/vemla-claims/game

@@ -13,7 +13,7 @@ exe=$stage/vemla-headless.exe
 . "$here/wine-env.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-wine-headless.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -26,6 +26,7 @@ done
 [ -f "$exe" ] || { echo "FAIL: $exe is not built (scripts/windows-build)"; exit 1; }
 wine_prefix "$wine_root/prefix" || exit 1
 export WINEPREFIX=$wine_root/prefix
+wine_up || exit 1
 
 # The programs need no DLL but Windows' own and SDL2's: the C++ runtime is inside them.
 allowed=" KERNEL32.dll msvcrt.dll SHELL32.dll USER32.dll ADVAPI32.dll "

@@ -44,11 +44,9 @@ export WINEPREFIX=$prefix
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The user's folders as Unix paths.
@@ -68,18 +66,21 @@ desktop=$(unix_folder USERPROFILE)/Desktop
 rm -f "$desktop" && mkdir -p "$desktop" || fail "cannot give the prefix a desktop folder of its own"
 desktop_link=$desktop/Vemla.lnk
 
-# Types SEAT into the game's window $1, quits and saves, and waits for the save to land in
-# %APPDATA%\vemla.
+# Types SEAT into the game's window $window_id once its title screen is drawn, quits and saves,
+# and waits for the save to land in %APPDATA%\vemla; $1 says where the game was started from.
+window_drawn() {
+  timeout "$wait_limit" import -window "$window_id" "$work/window.png" 2>/dev/null &&
+    [ "$(convert "$work/window.png" -format '%[max]' info: 2>/dev/null)" != 0 ]
+}
+saved() { [ -f "$appdata/vemla/vemla8.sav" ]; }
 save_in_window() {
-  timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus the window"
-  sleep 1
-  timeout 10 xdotool type --delay 80 "xSEAT" || fail "xdotool type"
-  timeout 10 xdotool key --delay 80 Escape || fail "xdotool key"
-  timeout 10 xdotool type --delay 80 "y" || fail "xdotool type"
-  for _ in $(seq 100); do
-    [ -f "$appdata/vemla/vemla8.sav" ] && break
-    sleep 0.1
-  done
+  timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
+    fail "the window did not take the focus within $wait_limit s"
+  wait_for window_drawn || fail "the window showed nothing for $wait_limit s"
+  timeout "$wait_limit" xdotool type --delay 80 "xSEAT" || fail "xdotool type"
+  timeout "$wait_limit" xdotool key --delay 80 Escape || fail "xdotool key"
+  timeout "$wait_limit" xdotool type --delay 80 "y" || fail "xdotool type"
+  wait_for saved || fail "no vemla8.sav in %APPDATA%\\vemla $wait_limit s after a save from $1"
 }
 
 timeout 120 wine "$installer" /S >"$work/install.out" 2>&1 || fail "the installer exited $?: $(cat "$work/install.out")"
@@ -98,19 +99,26 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' 
 # The Start-menu entry starts the game in %APPDATA%\vemla: a save made there lands there.
 (exec wine start /wait "$(winepath -w "$link" 2>/dev/null)") >"$work/vemla.out" 2>&1 &
 vemla_pid=$!
-window_id=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
-[ -n "$window_id" ] || fail "the Start-menu entry opened no window within 30 s: $(cat "$work/vemla.out")"
-save_in_window "$window_id"
-[ -f "$appdata/vemla/vemla8.sav" ] || fail "no vemla8.sav in %APPDATA%\\vemla after a save from the Start menu"
+window_id=$(timeout "$wait_limit" xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
+[ -n "$window_id" ] ||
+  fail "the Start-menu entry opened no window within $wait_limit s: $(cat "$work/vemla.out")"
+save_in_window "the Start menu"
 (mkdir -p "$work/headless" && cd "$work/headless" &&
   wine "$programs/vemla-headless.exe" --keys 'xSEAT{Esc}y' >/dev/null 2>&1) ||
   fail "the installed vemla-headless.exe failed"
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the game started from the Start menu saved other bytes than vemla-headless.exe"
-timeout 10 xdotool key space || fail "xdotool key"
+# The farewell takes only a key pressed once it shows, which the save comes just before: a space
+# until the window goes.
+farewell_answered() {
+  timeout "$wait_limit" xdotool key space >/dev/null 2>&1
+  ! xdotool getwindowgeometry "$window_id" >/dev/null 2>&1
+}
+wait_for farewell_answered || fail "the window was still there $wait_limit s after the farewell"
 # start /wait may come back before the game ends; every wine process of the prefix has ended
 # when wineserver -w returns.
-timeout 20 wineserver -w || fail "the game did not end after its farewell screen"
+timeout "$wait_limit" wineserver -w ||
+  fail "the game's processes still ran $wait_limit s after its window went"
 wait "$vemla_pid" 2>/dev/null
 vemla_pid=""
 
@@ -131,19 +139,20 @@ cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
 # there: a press while a page is busy is ignored.
 rm -f "$appdata/vemla/vemla8.sav"
 (exec wine "$installer") >"$work/pages.out" 2>&1 &
-installer_id=$(timeout 60 xdotool search --sync --name "^Vemla $(basename "$installer" | cut -d- -f2)" 2>/dev/null | head -n1)
-[ -n "$installer_id" ] || fail "the installer opened no window within 60 s: $(cat "$work/pages.out")"
+installer_id=$(timeout "$wait_limit" xdotool search --sync --name "^Vemla $(basename "$installer" | cut -d- -f2)" 2>/dev/null | head -n1)
+[ -n "$installer_id" ] || fail "the installer opened no window within $wait_limit s: $(cat "$work/pages.out")"
 window_id=""
-for _ in $(seq 240); do
+for _ in $(seq $((wait_limit * 4))); do
   window_id=$(xdotool search --name '^Vemla$' 2>/dev/null | head -n1)
   [ -n "$window_id" ] && break
   xdotool key --window "$installer_id" Return 2>/dev/null
   sleep 0.25
 done
-[ -n "$window_id" ] || fail "going through the installer's pages with Enter started no game within 60 s"
+[ -n "$window_id" ] ||
+  fail "going through the installer's pages with Enter started no game within $wait_limit s"
 [ -f "$programs/vemla.exe" ] || fail "going through the installer's pages installed no vemla.exe"
 [ -e "$desktop_link" ] && fail "the installer made a desktop shortcut that was not ticked"
-save_in_window "$window_id"
+save_in_window "the installer's last page"
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the game that Start Vemla started did not save in %APPDATA%\\vemla"
 timeout 10 xdotool key space || fail "xdotool key"

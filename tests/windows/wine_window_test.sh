@@ -31,22 +31,22 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() {
-  echo "FAIL: $*"
-  keep="${TMPDIR:-/tmp}/vemla-wine-window-failure"
-  rm -rf "$keep" && cp -r "$work" "$keep" && echo "pictures kept in $keep"
+  # Keep the pictures for a look, in a folder of this run's own.
+  local keep
+  keep=$(mktemp -d "${TMPDIR:-/tmp}/vemla-wine-window-failure.XXXXXX") && cp -r "$work/." "$keep" &&
+    echo "FAIL: $* (pictures kept in $keep)" || echo "FAIL: $* (the pictures could not be kept)"
   exit 1
 }
 
 mkdir -p "$work/game" "$work/headless"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The server's services (the desktop among them) start on this display.
+wine_up || fail "wine did not start"
 
 # Starts vemla.exe in the game folder and waits for its window, found by its title (the process
 # behind it is wine's, not the shell's child). A 2x window of whole-number scales, so that the
@@ -54,18 +54,25 @@ export DISPLAY=":$(head -n1 "$work/display")"
 start_vemla() {
   (cd "$work/game" && exec wine "$window" --integer --scale 2 "$@") >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
-  window_id=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
-  [ -n "$window_id" ] || fail "no window of vemla.exe within 30 s: $(cat "$work/vemla.out")"
-  timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+  wait_for window_or_end ||
+    fail "no window of vemla.exe within $wait_limit s: $(cat "$work/vemla.out")"
+  if [ -z "$window_id" ]; then
+    wait "$vemla_pid"
+    fail "vemla.exe ended with status $? before it showed a window: $(cat "$work/vemla.out")"
+  fi
+  timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
+    fail "the window did not take the focus within $wait_limit s"
+}
+vemla_ended() { ! kill -0 "$vemla_pid" 2>/dev/null; }
+# The window (window_id), found by its title, or the end of wine's process.
+window_or_end() {
+  window_id=$(xdotool search --name '^Vemla$' 2>/dev/null | head -n1)
+  [ -n "$window_id" ] || vemla_ended
 }
 
 expect_exit() {
   local status=$1 after=$2 found
-  for _ in $(seq 150); do
-    kill -0 "$vemla_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$vemla_pid" 2>/dev/null && fail "vemla.exe still runs 15 s after $after"
+  wait_for vemla_ended || fail "vemla.exe still runs $wait_limit s after $after"
   wait "$vemla_pid"
   found=$?
   vemla_pid=""
@@ -80,20 +87,19 @@ expect_picture() {
     fail "vemla-headless --keys '$keys' failed"
   convert "$work/$name.headless.png" -background black -gravity center -extent 640x480 \
     "$work/$name.expected.png" || fail "convert failed on the headless picture"
-  for tries in $(seq 40); do
-    if timeout 5 import -window "$window_id" "$work/$name.window.png" 2>/dev/null &&
-      convert "$work/$name.window.png" -sample 640x480! "$work/$name.small.png"; then
-      found=$(compare -metric AE "$work/$name.small.png" "$work/$name.expected.png" \
-        "$work/$name.diff.png" 2>&1)
-      [ "$found" = 0 ] && return 0
-    fi
-    sleep 0.25
-  done
-  fail "$name: after keys '$keys' the window differs from vemla-headless in ${found:-?} pixels" \
-    "(see $name.diff.png)"
+  wait_for shows_expected "$name" ||
+    fail "$name: after keys '$keys' the window differs from vemla-headless in ${found:-?} pixels" \
+      "for $wait_limit s (see $name.diff.png)"
 }
-type_keys() { timeout 10 xdotool type --delay 60 "$1" || fail "xdotool type $1"; }
-press() { timeout 10 xdotool key --delay 60 "$@" || fail "xdotool key $*"; }
+# The window, brought down to 640x480, is NAME.expected.png; sets found to the pixels that differ.
+shows_expected() {
+  timeout "$wait_limit" import -window "$window_id" "$work/$1.window.png" 2>/dev/null &&
+    convert "$work/$1.window.png" -sample 640x480! "$work/$1.small.png" || return 1
+  found=$(compare -metric AE "$work/$1.small.png" "$work/$1.expected.png" "$work/$1.diff.png" 2>&1)
+  [ "$found" = 0 ]
+}
+type_keys() { timeout "$wait_limit" xdotool type --delay 60 "$1" || fail "xdotool type $1"; }
+press() { timeout "$wait_limit" xdotool key --delay 60 "$@" || fail "xdotool key $*"; }
 
 start_vemla
 eval "$(xdotool getwindowgeometry --shell "$window_id")"
@@ -157,11 +163,7 @@ start_vemla
 type_keys "xcQ"
 expect_picture session-play "xcQ"
 timeout 60 wine wineboot --end-session >/dev/null 2>&1 || fail "wineboot --end-session failed"
-for _ in $(seq 600); do
-  kill -0 "$vemla_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$vemla_pid" 2>/dev/null && fail "vemla.exe still runs 60 s after the session's end"
+wait_for vemla_ended || fail "vemla.exe still runs $wait_limit s after the session's end"
 wait "$vemla_pid"
 vemla_pid=""
 rm -rf "$work/replay" && cp -r "$work/headless" "$work/replay" &&
@@ -173,21 +175,18 @@ rm "$work/game/vemla8-unsaved.sav"
 
 # A save that fails (a folder under the progress file's name) says why in a box that offers the
 # player's data folder, %APPDATA%\vemla; the game goes there, and a box says where.
+find_box() {
+  box=$(xdotool search --onlyvisible --name '^Vemla$' 2>/dev/null | grep -vx "$window_id" | head -n1)
+  [ -n "$box" ]
+}
+box_gone() { ! xdotool getwindowgeometry "$box" >/dev/null 2>&1; }
 answer_box() {
   local box=""
-  for _ in $(seq 600); do
-    box=$(xdotool search --onlyvisible --name '^Vemla$' 2>/dev/null | grep -vx "$window_id" | head -n1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no message box for $1 within 60 s: $(cat "$work/vemla.out")"
-  timeout 60 xdotool windowfocus --sync "$box" || fail "cannot focus the box for $1"
+  wait_for find_box || fail "no message box for $1 within $wait_limit s: $(cat "$work/vemla.out")"
+  timeout "$wait_limit" xdotool windowfocus --sync "$box" ||
+    fail "the box for $1 did not take the focus within $wait_limit s"
   press Return
-  for _ in $(seq 600); do
-    xdotool getwindowgeometry "$box" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the box for $1 is still there 60 s after Return"
+  wait_for box_gone || fail "the box for $1 is still there $wait_limit s after Return"
 }
 # The prefix outlives the test: its data folder goes first, so that the game goes in as the
 # progress file there, not beside an earlier run's.
@@ -213,7 +212,7 @@ rm -rf "$work/replay" && mkdir "$work/replay" &&
 [ "$(winepath -u "$saved_to" 2>/dev/null)" = "$appdata/vemla/vemla8.sav" ] ||
   fail "the game went to $saved_to, not to %APPDATA%\\vemla"
 cmp -s "$appdata/vemla/vemla8.sav" "$work/replay/vemla8.sav" || fail "$saved_to does not hold the game"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
 press space
 expect_exit 0 "a key on the farewell screen after the save in the data folder"
 rmdir "$work/game/vemla8.sav" && mv "$work/before.sav" "$work/game/vemla8.sav"
@@ -222,11 +221,13 @@ rmdir "$work/game/vemla8.sav" && mv "$work/before.sav" "$work/game/vemla8.sav"
 # program ends with status 1 once the player closes it.
 (cd "$work/game" && SDL_VIDEODRIVER=no-such-driver exec wine "$window") >"$work/vemla.out" 2>&1 &
 vemla_pid=$!
-box=$(timeout 30 xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
-[ -n "$box" ] || fail "no message box within 30 s when SDL cannot start: $(cat "$work/vemla.out")"
+box=$(timeout "$wait_limit" xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
+[ -n "$box" ] ||
+  fail "no message box within $wait_limit s when SDL cannot start: $(cat "$work/vemla.out")"
 kill -0 "$vemla_pid" 2>/dev/null || fail "vemla.exe ended without waiting for its message box"
-timeout 10 import -window "$box" "$work/message-box.png" 2>/dev/null
-timeout 10 xdotool windowfocus --sync "$box" || fail "cannot focus the message box"
+timeout "$wait_limit" import -window "$box" "$work/message-box.png" 2>/dev/null
+timeout "$wait_limit" xdotool windowfocus --sync "$box" ||
+  fail "the message box did not take the focus within $wait_limit s"
 press Return
 expect_exit 1 "closing the message box"
 grep -q 'cannot open a window.*vemla-headless' "$work/vemla.out" ||
