@@ -1,15 +1,8 @@
 # The Windows programs' surroundings: the icon inside the .exe files, the folder that a player
 # unpacks (the zip) and the per-user installer (NSIS).
-#
-# The icon is drawn by the game's own interpreter, so it needs a vemla-headless that runs on the
-# build machine: VEMLA_NATIVE_HEADLESS (scripts/windows-build builds one).
-set(VEMLA_NATIVE_HEADLESS "" CACHE FILEPATH "A vemla-headless built for this machine, to draw the icon")
-if(NOT EXISTS "${VEMLA_NATIVE_HEADLESS}")
-  message(FATAL_ERROR "The Windows build draws its icon with a vemla-headless built for this "
-    "machine: give its path as -DVEMLA_NATIVE_HEADLESS=... (scripts/windows-build does).")
-endif()
+include(cmake/native_headless.cmake)
 
-set(VEMLA_WINDOWS_ICON_SIZES 24 32 48 64 128 256)
+set(VEMLA_WINDOWS_ICON_SIZES 16 24 32 48 64 128 256)
 set(icon_dir ${CMAKE_BINARY_DIR}/icons)
 set(icon_pngs)
 foreach(size IN LISTS VEMLA_WINDOWS_ICON_SIZES)
@@ -19,14 +12,14 @@ set(VEMLA_ICO ${icon_dir}/vemla.ico)
 set(icon_commands)
 foreach(size IN LISTS VEMLA_WINDOWS_ICON_SIZES)
   list(APPEND icon_commands
-    COMMAND ${VEMLA_NATIVE_HEADLESS} --icon ${icon_dir}/vemla-${size}.png --icon-size ${size})
+    COMMAND ${VEMLA_ICON_TOOL_COMMAND} --icon ${icon_dir}/vemla-${size}.png --icon-size ${size})
 endforeach()
 add_custom_command(
   OUTPUT ${VEMLA_ICO} ${icon_pngs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
   ${icon_commands}
   COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh ${VEMLA_ICO} ${icon_pngs}
-  DEPENDS ${VEMLA_NATIVE_HEADLESS} ${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh
+  DEPENDS ${VEMLA_ICON_TOOL_COMMAND} ${PROJECT_SOURCE_DIR}/packaging/windows/make-ico.sh
   COMMENT "Drawing the icon and packing it into vemla.ico"
   VERBATIM)
 add_custom_target(vemla_ico DEPENDS ${VEMLA_ICO})
@@ -52,27 +45,31 @@ file(READ ${PROJECT_SOURCE_DIR}/COPYING licence)
 string(REPLACE "\n" "\r\n" licence "${licence}")
 file(WRITE ${CMAKE_BINARY_DIR}/COPYING.txt "${licence}")
 set(stage ${CMAKE_BINARY_DIR}/Vemla)
+set(strip ${PROJECT_SOURCE_DIR}/packaging/windows/strip-pe.sh)
 set(VEMLA_PACKAGE_BASE vemla-${PROJECT_VERSION}-windows-x64)
 add_custom_command(
   OUTPUT ${stage}/vemla.exe ${stage}/vemla-headless.exe ${stage}/SDL2.dll ${stage}/COPYING.txt
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_STRIP} -o ${stage}/vemla.exe $<TARGET_FILE:vemla>
-  COMMAND ${CMAKE_STRIP} -o ${stage}/vemla-headless.exe $<TARGET_FILE:vemla-headless>
-  COMMAND ${CMAKE_STRIP} -o ${stage}/SDL2.dll $<TARGET_FILE:SDL2::SDL2>
+  COMMAND bash ${strip} ${CMAKE_STRIP} $<TARGET_FILE:vemla> ${stage}/vemla.exe
+  COMMAND bash ${strip} ${CMAKE_STRIP} $<TARGET_FILE:vemla-headless> ${stage}/vemla-headless.exe
+  COMMAND bash ${strip} ${CMAKE_STRIP} $<TARGET_FILE:SDL2::SDL2> ${stage}/SDL2.dll
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/COPYING.txt ${stage}/COPYING.txt
-  DEPENDS vemla vemla-headless ${CMAKE_BINARY_DIR}/COPYING.txt
+  # The zip and the installer keep the files' modes and times: the release's own.
+  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/reproducible-tree.sh ${stage}
+  DEPENDS vemla vemla-headless ${CMAKE_BINARY_DIR}/COPYING.txt ${strip}
+    ${PROJECT_SOURCE_DIR}/packaging/reproducible-tree.sh
   COMMENT "Gathering the Windows programs in Vemla/"
   VERBATIM)
 
-find_program(VEMLA_ZIP zip REQUIRED)
+find_program(VEMLA_ZIP zip REQUIRED)  # for zip-tree.sh
 set(VEMLA_ZIP_FILE ${CMAKE_BINARY_DIR}/${VEMLA_PACKAGE_BASE}.zip)
 add_custom_command(
   OUTPUT ${VEMLA_ZIP_FILE}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${VEMLA_ZIP_FILE}
-  # -X: no Unix owners or times of day beyond the files' own; the folder Vemla/ inside.
-  COMMAND ${VEMLA_ZIP} -q -X -9 -r ${VEMLA_ZIP_FILE} Vemla
+  # The folder Vemla/ inside, in an order and with times that make the same bytes every time.
+  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/zip-tree.sh ${VEMLA_ZIP_FILE} Vemla
   DEPENDS ${stage}/vemla.exe ${stage}/vemla-headless.exe ${stage}/SDL2.dll ${stage}/COPYING.txt
+    ${PROJECT_SOURCE_DIR}/packaging/zip-tree.sh
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing ${VEMLA_PACKAGE_BASE}.zip"
   VERBATIM)

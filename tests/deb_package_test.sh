@@ -2,8 +2,10 @@
 # The Debian package: CPack builds it from this build, lintian finds nothing wrong with it, its
 # files are laid out and compressed as Debian's are, dpkg -x unpacks it into a scratch root, and
 # what it installed runs from there: the headless game plays and saves, the man page renders, the
-# icons are the logo at their sizes, and the menu entry starts the game beside its launcher.
-# Needs cpack, dpkg-dev, lintian, man-db, imagemagick, desktop-file-utils and libglib2.0-bin (gio).
+# icons are the logo at their sizes, the metainfo is valid AppStream, the menu entry starts the
+# game beside its launcher, and packing it again gives the same bytes.
+# Needs cpack, dpkg-dev, lintian, man-db, imagemagick, desktop-file-utils, libglib2.0-bin (gio),
+# appstream and faketime; diffoscope, where it is installed, explains a difference.
 set -u
 
 headless=${1:?usage: deb_package_test.sh VEMLA_HEADLESS [VEMLA]}
@@ -20,7 +22,7 @@ give_up() {
   exit 1
 }
 for tool in cpack dpkg dpkg-deb dpkg-parsechangelog lintian man readelf convert desktop-file-validate \
-  gio od cmp gzip; do
+  gio od cmp gzip appstreamcli faketime; do
   command -v "$tool" >/dev/null || give_up "$tool is missing (scripts/setup installs it)"
 done
 
@@ -32,12 +34,30 @@ while [ ! -f "$build/CPackConfig.cmake" ] && [ "$build" != / ]; do build=$(dirna
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# A builder's strict umask must not reach the package's permissions.
-(umask 077 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
-  give_up "cpack failed: $(cat "$work/cpack.log")"
+# A builder's strict umask must not reach the package's permissions. Every time in the package is
+# the last commit's (SOURCE_DATE_EPOCH), so packing it again, under another umask, at another time,
+# in another time zone and locale, must give the same bytes.
+epoch=$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null || echo 1700000000)
+pack() {  # $1: the folder; $2: the umask; then env's arguments
+  local folder=$1 mask=$2
+  shift 2
+  (umask "$mask" && env SOURCE_DATE_EPOCH="$epoch" "$@" cpack --config "$build/CPackConfig.cmake" -G DEB \
+    -B "$work/$folder") >"$work/$folder.log" 2>&1 || give_up "cpack failed: $(cat "$work/$folder.log")"
+}
+pack pkg 077 TZ=UTC LC_ALL=C.UTF-8
 debs=("$work"/pkg/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || give_up "cpack made no single .deb: ${debs[*]}"
 deb=${debs[0]}
+# faketime shifts the clock alone, not the times that stat reports of files.
+pack again 022 TZ=Pacific/Kiritimati LC_ALL=C NO_FAKE_STAT=1 faketime "+400 days"
+if ! cmp -s "$deb" "$work/again/$(basename "$deb")"; then
+  fail "the package differs when packed again under another umask, at another time, zone and locale:"
+  if command -v diffoscope >/dev/null; then
+    diffoscope --no-progress "$deb" "$work/again/$(basename "$deb")" | head -n 40
+  else
+    cmp "$deb" "$work/again/$(basename "$deb")"
+  fi
+fi
 
 # --- Lintian: no error, no warning, and every override still needed -----------------------------
 # The overrides are the package's own file, usr/share/lintian/overrides/vemla, each with its reason.
@@ -61,16 +81,16 @@ done < <(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6, $8 }')
 
 # --- The package's dependencies -----------------------------------------------------------------
 depends=$(dpkg-deb -f "$deb" Depends)
-wanted=(libc6 libpng16-16)
+wanted=(libc6 libpng16-16 fonts-dejavu-core)
 [ -n "$window" ] && wanted+=(libsdl2-2.0-0)
 for package in "${wanted[@]}"; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends lacks $package: $depends"
 done
 
-# The PDF's libraries and font, which vemla-headless loads only to make one.
+# The PDF's libraries, which vemla-headless loads only to make one (its font is depended on).
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for package in libcairo2 fonts-dejavu-core; do
+for package in libcairo2; do
   [[ ", $recommends," == *", $package,"* ]] || fail "Recommends lacks $package: $recommends"
 done
 
@@ -86,12 +106,12 @@ expected_files=(
   share/doc/vemla/copyright
   share/doc/vemla/changelog.Debian.gz
   share/lintian/overrides/vemla
-  share/icons/hicolor/48x48/apps/vemla.png
-  share/icons/hicolor/64x64/apps/vemla.png
-  share/icons/hicolor/128x128/apps/vemla.png
-  share/icons/hicolor/256x256/apps/vemla.png
 )
-[ -n "$window" ] && expected_files+=(games/vemla games/vemla-launcher share/applications/vemla.desktop)
+icon_sizes=(16 22 24 32 48 64 128 256 512)
+for size in "${icon_sizes[@]}"; do expected_files+=("share/icons/hicolor/${size}x${size}/apps/vemla.png"); done
+metainfo=share/metainfo/org.example.vemla.metainfo.xml
+[ -n "$window" ] && expected_files+=(games/vemla games/vemla-launcher share/applications/vemla.desktop
+  "$metainfo")
 for file in "${expected_files[@]}"; do
   [ -f "$usr/$file" ] || fail "the package does not install /usr/$file"
 done
@@ -171,7 +191,7 @@ done
   fail "man6/vemla-headless.6.gz does not show the vemla page"
 
 # --- The icons: the red logo shape centred on grey, at the size in the folder's name -----------
-for size in 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
   icon=$usr/share/icons/hicolor/${size}x${size}/apps/vemla.png
   [ -f "$icon" ] || continue
   read -r width height < <(convert "$icon" -format '%w %h\n' info:)
@@ -180,17 +200,34 @@ for size in 48 64 128 256; do
   middle=$(convert "$icon" -format "%[hex:p{$((size / 2)),$((size / 2))}]" info:)
   [ "$corner" = AAAAAA ] || fail "$icon: corner pixel $corner, not the board's grey AAAAAA"
   [ "$middle" = AA0000 ] || fail "$icon: middle pixel $middle, not the logo's red AA0000"
-  # The shape fills most of the square and its margins differ by a pixel at most.
+  # The shape fills two thirds of the square or more (the drawing's scales come in steps) and its
+  # margins differ by a pixel at most.
   read -r w h x y < <(convert "$icon" -trim -format '%w %h %X %Y\n' info:)
   x=${x#+} y=${y#+}
   right=$((size - x - w)) bottom=$((size - y - h))
-  if ((w < size * 3 / 4 || h < size * 3 / 4 || w >= size || h >= size)) ||
+  if ((w * 3 < size * 2 || h * 3 < size * 2 || w >= size || h >= size)) ||
     ((x - right > 1 || right - x > 1 || y - bottom > 1 || bottom - y > 1)); then
     fail "$icon: the shape is ${w}x${h} at ($x, $y), not centred with a margin"
   fi
 done
 
-# --- The menu entry starts the game -----------------------------------------------------------
+# --- What software centres read: valid AppStream, naming this release, the entry and the screenshots
+if [ -n "$window" ] && [ -f "$usr/$metainfo" ]; then
+  # --no-net: the screenshots' addresses are checked for their form, not fetched.
+  appstreamcli validate --pedantic --no-net "$usr/$metainfo" >"$work/appstream.txt" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+  grep -E '^[EW]:' "$work/appstream.txt" && fail "appstreamcli validate --pedantic warns on $metainfo"
+  release=$(dpkg-deb -f "$deb" Version)
+  grep -q "<release version=\"${release%-*}\" date=\"[0-9-]*\"/>" "$usr/$metainfo" ||
+    fail "the metainfo has no release ${release%-*}: $(grep '<release' "$usr/$metainfo")"
+  grep -q '<launchable type="desktop-id">vemla.desktop</launchable>' "$usr/$metainfo" ||
+    fail "the metainfo does not launch vemla.desktop"
+  for picture in $(sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$usr/$metainfo"); do
+    [ -f "$(dirname "$0")/../docs/$picture" ] || fail "the metainfo shows docs/$picture, which is not there"
+  done
+fi
+
+# --- The menu entry starts the game beside its launcher ----------------------------------------
 entry=$usr/share/applications/vemla.desktop
 if [ -n "$window" ] && [ -f "$entry" ]; then
   desktop-file-validate "$entry" >"$work/validate.txt" 2>&1 ||

@@ -1,6 +1,7 @@
 ; The per-user installer: no administrator rights, the programs under
 ; %LOCALAPPDATA%\Programs\Vemla, a Start-menu entry that starts the game in %APPDATA%\vemla
-; (where its progress file vemla8.sav then lives), and an uninstaller that leaves that folder.
+; (where its progress file vemla8.sav then lives), a desktop shortcut if the player asks for one,
+; "Start Vemla" on the last page, and an uninstaller that leaves that folder.
 ; makensis -DVERSION=1.0.0 -DSTAGE=folder-of-the-programs -DICON=vemla.ico -DOUTFILE=setup.exe
 ; A 64-bit installer for the 64-bit game: it runs wherever the game does.
 Target amd64-unicode
@@ -9,21 +10,38 @@ RequestExecutionLevel user
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla"
 
+!include "MUI2.nsh"
+
 Name "Vemla"
 Caption "Vemla ${VERSION}"
 OutFile "${OUTFILE}"
-Icon "${ICON}"
-UninstallIcon "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\Vemla"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_COMPONENTSPAGE_NODESC
+; The last page offers to start the game at once, as the Start-menu entry starts it.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Start Vemla"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartGame
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
 
-Section "Vemla"
+; In %APPDATA%\vemla, where the Start-menu entry starts it, so that it finds the same saved game.
+Function StartGame
+  SetOutPath "$APPDATA\vemla"
+  Exec '"$INSTDIR\vemla.exe"'
+FunctionEnd
+
+Section "Vemla" SectionGame
+  SectionIn RO
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${STAGE}\vemla.exe"
@@ -48,11 +66,20 @@ Section "Vemla"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
+; Off unless the player ticks it (and never in a silent install): not every player wants one.
+Section /o "Desktop shortcut" SectionDesktop
+  SetShellVarContext current
+  SetOutPath "$APPDATA\vemla"
+  CreateShortcut "$DESKTOP\Vemla.lnk" "$INSTDIR\vemla.exe" "" "$INSTDIR\vemla.exe" 0 \
+    SW_SHOWNORMAL "" "The KESTRAVON Crossword VOL I - 8"
+SectionEnd
+
 ; Only the files the installer put there go, so a folder chosen by hand loses nothing else; the
 ; saved game in %APPDATA%\vemla stays for a later install.
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Vemla.lnk"
+  Delete "$DESKTOP\Vemla.lnk"
   Delete "$INSTDIR\vemla.exe"
   Delete "$INSTDIR\vemla-headless.exe"
   Delete "$INSTDIR\SDL2.dll"

@@ -28,6 +28,7 @@ vemla_packages_test=(
   xvfb xdotool imagemagick                          # the window's end-to-end test
   x11-utils openbox                                 # the window's tests: xprop, a window manager
   file lintian desktop-file-utils man-db libglib2.0-bin  # the Debian package and its test
+  appstream faketime                                # its metainfo; packed again at another time
   fonts-dejavu-core poppler-utils                   # the printed page; its tests (pdfinfo, ...)
 )
 vemla_packages_exports_test=(
@@ -55,6 +56,16 @@ vemla_packages_windows_test=(
   wine wine64                # the Windows programs, run on Debian
   xvfb xdotool imagemagick   # their window under a virtual X server
   unzip                      # the zip, unpacked as a user would
+)
+vemla_packages_release=(
+  git                                     # the source tarball (git archive), the second clone
+  crossbuild-essential-arm64 pkgconf:arm64  # Debian's arm64 cross compiler; its pkg-config
+  libsdl2-dev:arm64 libpng-dev:arm64 libx11-dev:arm64 libcairo2-dev:arm64  # the arm64 libraries
+  qemu-user-static                        # the arm64 programs run here
+  xvfb xdotool imagemagick                # the arm64 window under a virtual X server
+  lintian appstream desktop-file-utils    # the packages' checks
+  chromium firefox-esr nodejs npm=npm     # vemla.html from the disk in both browsers
+  diffoscope-minimal                      # --check: what differs, where
 )
 vemla_packages_bench=(
   libbenchmark-dev valgrind time  # Google Benchmark; instruction counts and peak memory
@@ -106,14 +117,18 @@ vemla_apt_get() {
 }
 
 need_packages() {
-  local who=$1 item missing=()
+  local who=$1 item wanted missing=() native
+  native=$(dpkg --print-architecture)
   shift
   for item in "$@"; do
     if [[ $item == *=* ]]; then
       command -v "${item%%=*}" >/dev/null || missing+=("${item#*=}")
     else
-      dpkg-query -W -f='${Status}' "$item" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$item")
+      # A name without an architecture wants this machine's (or an architecture-independent
+      # package), not another's installed beside it for a cross build.
+      [[ $item == *:* ]] && wanted="$item" || wanted="$item:$native"
+      dpkg-query -W -f='${Status} ${Architecture}\n' "${item%%:*}" 2>/dev/null |
+        grep -qE "^install ok installed (${wanted#*:}|all)\$" || missing+=("$item")
     fi
   done
   ((${#missing[@]})) || return 0

@@ -310,8 +310,9 @@ async function storeStep(page, key, bytes = null) {
     db.close();
     const base64 = (b) => btoa(String.fromCharCode(...b));
     if (!value) return null;
-    return value instanceof Uint8Array ? {bytes: base64(value)}
-                                       : {bytes: base64(value.bytes), at: value.at};
+    // ArrayBuffer.isView, not instanceof: Firefox's driver runs this in a realm of its own.
+    return ArrayBuffer.isView(value) ? {bytes: base64(value)}
+                                     : {bytes: base64(value.bytes), at: value.at};
   }, [key, bytes && Buffer.from(bytes).toString('base64')]);
   return found && {bytes: Buffer.from(found.bytes, 'base64'), at: found.at};
 }

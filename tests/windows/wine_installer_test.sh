@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The installer under wine, in a fresh prefix: a silent install (/S) without administrator rights
 # puts the programs under %LOCALAPPDATA%\Programs\Vemla and a Start-menu entry that starts the
-# game in %APPDATA%\vemla, where a save lands; the silent uninstall removes the programs, the
-# entry and its registry key, and leaves the saved game. The zip holds the same programs.
+# game in %APPDATA%\vemla, where a save lands, and no desktop shortcut; the silent uninstall
+# removes the programs, the entry and its registry key, and leaves the saved game. Gone through
+# page by page, the installer offers the desktop shortcut unticked and "Start Vemla" at its end,
+# which starts the game there. The zip holds the same programs.
 # Usage: wine_installer_test.sh BUILD_WINDOWS_DIR
 set -u
 build=$(realpath "${1:?usage: wine_installer_test.sh BUILD_WINDOWS_DIR}")
@@ -58,6 +60,28 @@ local_appdata=$(unix_folder LOCALAPPDATA)
 appdata=$(unix_folder APPDATA)
 programs=$local_appdata/Programs/Vemla
 link=$appdata/Microsoft/Windows/Start\ Menu/Programs/Vemla.lnk
+# The prefix's desktop is a link to the wine home, which outlives the prefix: a folder of the
+# prefix's own instead, so that no shortcut of an earlier run is found.
+desktop=$(unix_folder USERPROFILE)/Desktop
+rm -f "$desktop" && mkdir -p "$desktop" || fail "cannot give the prefix a desktop folder of its own"
+desktop_link=$desktop/Vemla.lnk
+
+# Types SEAT into the game's window $window_id once its title screen is drawn, quits and saves,
+# and waits for the save to land in %APPDATA%\vemla; $1 says where the game was started from.
+window_drawn() {
+  timeout "$wait_limit" import -window "$window_id" "$work/window.png" 2>/dev/null &&
+    [ "$(convert "$work/window.png" -format '%[max]' info: 2>/dev/null)" != 0 ]
+}
+saved() { [ -f "$appdata/vemla/vemla8.sav" ]; }
+save_in_window() {
+  timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
+    fail "the window did not take the focus within $wait_limit s"
+  wait_for window_drawn || fail "the window showed nothing for $wait_limit s"
+  timeout "$wait_limit" xdotool type --delay 80 "xSEAT" || fail "xdotool type"
+  timeout "$wait_limit" xdotool key --delay 80 Escape || fail "xdotool key"
+  timeout "$wait_limit" xdotool type --delay 80 "y" || fail "xdotool type"
+  wait_for saved || fail "no vemla8.sav in %APPDATA%\\vemla $wait_limit s after a save from $1"
+}
 
 timeout 120 wine "$installer" /S >"$work/install.out" 2>&1 || fail "the installer exited $?: $(cat "$work/install.out")"
 wineserver -w
@@ -67,6 +91,7 @@ for f in vemla.exe vemla-headless.exe SDL2.dll COPYING.txt uninstall.exe; do
     fail "the installed $f differs from the built one"
 done
 [ -f "$link" ] || fail "no Start-menu entry at $link"
+[ -e "$desktop_link" ] && fail "a silent install made a desktop shortcut, which is off unless ticked"
 [ -d "$appdata/vemla" ] || fail "the installer did not make %APPDATA%\\vemla"
 wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' /v UninstallString \
   >"$work/reg.out" 2>&1 || fail "no uninstall entry in the user's registry: $(cat "$work/reg.out")"
@@ -77,20 +102,7 @@ vemla_pid=$!
 window_id=$(timeout "$wait_limit" xdotool search --sync --name '^Vemla$' 2>/dev/null | head -n1)
 [ -n "$window_id" ] ||
   fail "the Start-menu entry opened no window within $wait_limit s: $(cat "$work/vemla.out")"
-timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
-  fail "the window did not take the focus within $wait_limit s"
-# The title screen drawn: the game waits for its first key.
-window_drawn() {
-  timeout "$wait_limit" import -window "$window_id" "$work/window.png" 2>/dev/null &&
-    [ "$(convert "$work/window.png" -format '%[max]' info: 2>/dev/null)" != 0 ]
-}
-wait_for window_drawn || fail "the window showed nothing for $wait_limit s"
-timeout "$wait_limit" xdotool type --delay 80 "xSEAT" || fail "xdotool type"
-timeout "$wait_limit" xdotool key --delay 80 Escape || fail "xdotool key"
-timeout "$wait_limit" xdotool type --delay 80 "y" || fail "xdotool type"
-saved() { [ -f "$appdata/vemla/vemla8.sav" ]; }
-wait_for saved ||
-  fail "no vemla8.sav in %APPDATA%\\vemla $wait_limit s after a save from the Start menu"
+save_in_window "the Start menu"
 (mkdir -p "$work/headless" && cd "$work/headless" &&
   wine "$programs/vemla-headless.exe" --keys 'xSEAT{Esc}y' >/dev/null 2>&1) ||
   fail "the installed vemla-headless.exe failed"
@@ -121,6 +133,31 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' 
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the uninstaller did not leave the saved game in %APPDATA%\\vemla as it was"
 
+# The installer's own pages, as a player goes through them with Enter: the folder, the parts
+# (the desktop shortcut offered, not ticked), the install, and the last page, whose "Start Vemla"
+# is ticked and starts the game in %APPDATA%\vemla. Enter is pressed until the game's window is
+# there: a press while a page is busy is ignored.
+rm -f "$appdata/vemla/vemla8.sav"
+(exec wine "$installer") >"$work/pages.out" 2>&1 &
+installer_id=$(timeout "$wait_limit" xdotool search --sync --name "^Vemla $(basename "$installer" | cut -d- -f2)" 2>/dev/null | head -n1)
+[ -n "$installer_id" ] || fail "the installer opened no window within $wait_limit s: $(cat "$work/pages.out")"
+window_id=""
+for _ in $(seq $((wait_limit * 4))); do
+  window_id=$(xdotool search --name '^Vemla$' 2>/dev/null | head -n1)
+  [ -n "$window_id" ] && break
+  xdotool key --window "$installer_id" Return 2>/dev/null
+  sleep 0.25
+done
+[ -n "$window_id" ] ||
+  fail "going through the installer's pages with Enter started no game within $wait_limit s"
+[ -f "$programs/vemla.exe" ] || fail "going through the installer's pages installed no vemla.exe"
+[ -e "$desktop_link" ] && fail "the installer made a desktop shortcut that was not ticked"
+save_in_window "the installer's last page"
+cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
+  fail "the game that Start Vemla started did not save in %APPDATA%\\vemla"
+timeout 10 xdotool key space || fail "xdotool key"
+timeout 20 wineserver -w || fail "the game did not end after its farewell screen"
+
 # The zip: the folder Vemla with the same programs.
 unzip -q "$zip" -d "$work/unzipped" || fail "unzip $zip"
 for f in vemla.exe vemla-headless.exe SDL2.dll COPYING.txt; do
@@ -131,4 +168,5 @@ done
   fail "the zip holds: $(cd "$work/unzipped" && find . -type f | tr '\n' ' ')"
 
 echo "PASS: the installer installs silently for the user, its Start-menu entry starts the game in" \
-  "%APPDATA%\\vemla, the uninstaller keeps the saved game, and the zip holds the programs"
+  "%APPDATA%\\vemla, the uninstaller keeps the saved game, its pages offer the desktop shortcut" \
+  "unticked and Start Vemla, and the zip holds the programs"

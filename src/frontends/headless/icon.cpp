@@ -46,14 +46,13 @@ Bounds draw_large_shape(platform::Display& display, int scale) {
   return b;
 }
 
-}  // namespace
-
-std::string write_icon(const std::filesystem::path& path, int size, const KeptFile* kept) {
+// The shape at the largest scale that fits in a size x size square, centred on grey; empty when
+// that scale is below 3, at which its diagonal strokes break up into single pixels.
+std::vector<std::uint8_t> draw_icon(int size) {
   platform::Display display;
   // The shape fills up to seven eighths of the square, so a margin of grey frames it.
   const int most = size * 7 / 8;
   const auto fits = [most](const Bounds& b) { return std::max(b.width(), b.height()) <= most; };
-  // The largest scale of the drawing commands at which the shape fits.
   int scale = 1;
   Bounds shape = draw_large_shape(display, scale);
   for (;;) {
@@ -62,6 +61,7 @@ std::string write_icon(const std::filesystem::path& path, int size, const KeptFi
     ++scale;
     shape = larger;
   }
+  if (scale < 3) return {};
   draw_large_shape(display, scale);
 
   const int left = shape.left - (size - shape.width()) / 2;
@@ -77,6 +77,43 @@ std::string write_icon(const std::filesystem::path& path, int size, const KeptFi
       }
       icon[static_cast<std::size_t>(y * size + x)] =
           static_cast<std::uint8_t>(display.pixel(sx, sy));
+    }
+  }
+  return icon;
+}
+
+}  // namespace
+
+std::string write_icon(const std::filesystem::path& path, int size, const KeptFile* kept) {
+  std::vector<std::uint8_t> icon = draw_icon(size);
+  if (icon.empty()) {
+    // Too small for the shape's strokes: the icon twice as large, each block of four pixels red
+    // where two or more are, in the palette's own colours rather than a blend, and centred again.
+    const int twice = 2 * size;
+    const std::vector<std::uint8_t> larger = draw_icon(twice);
+    const auto red_at = [&](int x, int y) {
+      return larger[static_cast<std::size_t>(y * twice + x)] == kLogoRed ? 1 : 0;
+    };
+    std::vector<bool> red(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    Bounds b;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const int count = red_at(2 * x, 2 * y) + red_at(2 * x + 1, 2 * y) +
+                          red_at(2 * x, 2 * y + 1) + red_at(2 * x + 1, 2 * y + 1);
+        if (count < 2) continue;
+        red[static_cast<std::size_t>(y * size + x)] = true;
+        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+      }
+    }
+    const int dx = (size - b.width()) / 2 - b.left;
+    const int dy = (size - b.height()) / 2 - b.top;
+    icon.assign(red.size(), kBoardGrey);
+    for (int y = b.top; y <= b.bottom; ++y) {
+      for (int x = b.left; x <= b.right; ++x) {
+        if (red[static_cast<std::size_t>(y * size + x)]) {
+          icon[static_cast<std::size_t>((y + dy) * size + x + dx)] = kLogoRed;
+        }
+      }
     }
   }
   return write_png(path, icon, size, size, kept);

@@ -10,7 +10,7 @@ class KeptFile;
 
 namespace vemla::frontends::headless {
 
-inline constexpr int kSmallestIcon = 24;
+inline constexpr int kSmallestIcon = 16;  // the smallest of the desktops' icon sizes
 inline constexpr int kLargestIcon = 512;  // the web app manifest asks for 512
 
 // Writes a size x size icon; returns "" or a message naming the file and the reason. Never over

@@ -49,7 +49,7 @@ constexpr std::string_view kHelp =
     "  --with-solution    a second PDF page with the filled grid\n"
     "\n"
     "  --icon FILE        write the program's icon, the logo's large shape, as a PNG and exit\n"
-    "  --icon-size N      the icon's width and height in pixels, 24 to 512 (default 64)\n"
+    "  --icon-size N      the icon's width and height in pixels, 16 to 512 (default 64)\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"

@@ -11,6 +11,11 @@ Module.vemlaExports = (() => {
   function load() {
     if (!loading) {
       loading = new Promise((resolve, reject) => {
+        // The page in one file has the module inside it.
+        if (typeof createVemlaExports === 'function') {
+          resolve();
+          return;
+        }
         const script = document.createElement('script');
         script.src = 'vemla-exports.js';
         script.onload = resolve;

@@ -50,7 +50,8 @@ vemla.app = (() => {
                  'the page plays only online.');
   }
   function keepOffline() {
-    if (!('serviceWorker' in navigator)) return;
+    // A page opened from the disk (the page in one file) is there offline already.
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     navigator.serviceWorker.register('sw.js').then((registration) => {
       const takeOver = (worker) => {
         if (worker && navigator.serviceWorker.controller) worker.postMessage('take-over');
