@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
                                  "); vemla-headless runs the game without one");
     return kExitNoWindow;
   }
-  session.window_opened();
+  session.window_opened([&host] { host.ask_to_close(); });
   if (claim.lock == Lock::unavailable) {
     host.tell(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
   }

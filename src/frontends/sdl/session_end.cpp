@@ -9,14 +9,20 @@
 
 namespace vemla::frontends::sdl {
 
-void SessionEnd::window_opened() {
+void SessionEnd::window_opened(std::function<void()> ask_to_close) {
   const std::lock_guard lock(mutex_);
-  window_open_ = true;
+  ask_to_close_ = std::move(ask_to_close);
 }
 
-bool SessionEnd::window_open() {
-  const std::lock_guard lock(mutex_);
-  return window_open_;
+bool SessionEnd::ask_to_close() {
+  std::function<void()> ask;
+  {
+    const std::lock_guard lock(mutex_);
+    ask = ask_to_close_;
+  }
+  if (!ask) return false;
+  ask();
+  return true;
 }
 
 void SessionEnd::note(const std::optional<puzzle::Board>& at_stake) {

@@ -45,12 +45,6 @@ extern "C" void on_signal(int number) {
   std::_Exit(128 + number);
 }
 
-void ask_to_close() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
-
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VEMLA_X11)
 XIOErrorHandler previous_io_handler = nullptr;
 #endif
@@ -59,7 +53,7 @@ XIOErrorHandler previous_io_handler = nullptr;
 
 struct SessionEnd::System {
   static void keep(SessionEnd& end) { end.keep_letters(); }
-  static bool window_open(SessionEnd& end) { return end.window_open(); }
+  static bool ask_to_close(SessionEnd& end) { return end.ask_to_close(); }
 
   void run(SessionEnd& end) const {
     int terms = 0;
@@ -69,13 +63,11 @@ struct SessionEnd::System {
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0 || number == kStop) return;
       if (number == SIGINT) {
-        if (!window_open(end)) leave_by(SIGINT);
-        ask_to_close();
+        if (!ask_to_close(end)) leave_by(SIGINT);
         continue;
       }
       keep(end);
-      if (number == SIGHUP || ++terms > 1 || !window_open(end)) leave_by(number);
-      ask_to_close();
+      if (number == SIGHUP || ++terms > 1 || !ask_to_close(end)) leave_by(number);
     }
   }
 

@@ -184,6 +184,7 @@ std::string WindowHost::open() {
 
   if (config_.fullscreen) set_fullscreen(true);
   SDL_ShowWindow(window_.get());
+  events_.watch(window_.get());
   SDL_StartTextInput();
   SDL_PumpEvents();  // brings in the keyboard's lock state
   return "";
@@ -241,12 +242,10 @@ void WindowHost::ended(const platform::RunResult& result) {
 }
 
 std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
-  // Each time SDL reads the display's events costs more than a key's picture: the events a read
-  // brought are taken from SDL's queue without another read.
+  // Each time SDL reads the display's events costs more than a key's picture: the events SDL has
+  // queued are taken first, and the display is read only when the wait says something came.
   bool read = false;
   for (;;) {
-    if (!read) SDL_PumpEvents();
-    read = false;
     take_waiting_events();
     if (const std::optional<platform::HostKey> key =
             pending_.next(game_ ? view_of(*game_) : GameView{})) {
@@ -256,15 +255,26 @@ std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
       do_window_action();
       continue;
     }
+    // Keys typed ahead are read before the picture is drawn: a burst gets one picture.
+    if (!read && events_.ready()) {
+      SDL_PumpEvents();
+      read = true;
+      continue;
+    }
     // Every key so far is answered: now the picture is worth showing.
     show();
     if (!wait) return std::nullopt;
-    SDL_Event event;
     // Sleeps until the next event; a failed wait can only end the game.
-    if (SDL_WaitEvent(&event) == 0) return platform::HostKey::close_request();
-    handle(event);
+    if (!events_.sleep()) return platform::HostKey::close_request();
     read = true;
   }
+}
+
+void WindowHost::ask_to_close() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  events_.wake();
 }
 
 void WindowHost::take_waiting_events() {

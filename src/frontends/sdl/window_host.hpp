@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/game.hpp"
+#include "frontends/sdl/event_wait.hpp"
 #include "frontends/shared/input_queue.hpp"
 #include "frontends/shared/picture_fit.hpp"
 #include "frontends/shared/sharp_scaler.hpp"
@@ -64,6 +65,8 @@ class WindowHost : public platform::Host {
   // The farewell screen stays until the player presses a key or closes the window.
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override;
+  // From any thread: a close request, as the window's close button makes.
+  void ask_to_close();
 
   WindowState state() const;
 
@@ -103,6 +106,7 @@ class WindowHost : public platform::Host {
 
   WindowConfig config_;
   bool video_ = false;
+  EventWait events_;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;  // only with the accelerated renderer
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
