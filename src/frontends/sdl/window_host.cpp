@@ -183,6 +183,7 @@ std::string WindowHost::open() {
   }
 
   if (config_.fullscreen) set_fullscreen(true);
+  opened_ = {fullscreen_, {windowed_.w, windowed_.h}};
   SDL_ShowWindow(window_.get());
   events_.watch(window_.get());
   SDL_StartTextInput();
