@@ -2,7 +2,9 @@
 // itself, beside a pipe that wakes it from another thread, and has SDL read the connection only
 // once something came: SDL's own wait reads the connection over and over for each event and, for
 // every event it queues while it sleeps, sends itself a wake-up message through a second
-// connection, which costs several times a key's picture. Other video drivers sleep in SDL's wait.
+// connection, which costs several times a key's picture. Nor is SDL woken for a key's release or
+// the server's answer to SDL's own note of the key's time: those wait, in order, until something
+// else comes. Other video drivers sleep in SDL's wait.
 #pragma once
 
 #include <SDL.h>
