@@ -349,6 +349,7 @@ Place find_place(const Folder& folder, std::string_view name) {
     if (!S_ISLNK(info.st_mode)) {
       place.file = identity_of(info);
       place.names = info.st_nlink;
+      place.others_file = info.st_uid != ::geteuid();
       if (!S_ISREG(info.st_mode)) place.not_a_file = not_a_file(info.st_mode);
       return place;
     }
@@ -789,10 +790,16 @@ FileLock::State FileLock::acquire(const Place& place) {
       if (e == 0) {
         file_handle_ = fd;
       } else {
+        struct stat info {};
+        // The lock needs the file open for writing: on a file only the player may write, its
+        // holder is the player's own, whatever runtime folder that game took its lock file in.
+        const bool others_may_write = ::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() ||
+                                      (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
         ::close(fd);
         if (e == EAGAIN || e == EACCES) {
-          // Held without the player's own lock: not one of the player's games.
-          const bool foreign = own_handle_ != kNoHandle;
+          // Held without the player's own lock: not one of the player's games, unless no one
+          // else could have taken it.
+          const bool foreign = own_handle_ != kNoHandle && others_may_write;
           release();
           state_ = foreign ? State::foreign : State::busy;
           reason_ = foreign ? "another user's process holds it" : "another game holds it";
