@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const frontends::sdl::WindowState opened = host.state();
+  const frontends::sdl::WindowState opened = host.opened_state();
 
   app::Game game(pc, progress_name);
   host.follow(game);

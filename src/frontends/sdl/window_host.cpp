@@ -185,6 +185,7 @@ std::string WindowHost::open() {
   }
 
   if (config_.fullscreen) set_fullscreen(true);
+  opened_ = {fullscreen_, {windowed_.w, windowed_.h}};
   SDL_ShowWindow(window_.get());
   SDL_StartTextInput();
   SDL_PumpEvents();  // brings in the keyboard's lock state

@@ -67,6 +67,9 @@ class WindowHost : public platform::Host {
   bool num_lock_at_start() const override;
 
   WindowState state() const;
+  // The state open() made, before any event could change it: a resize that comes while the game
+  // starts is the player's too.
+  const WindowState& opened_state() const { return opened_; }
 
  private:
   struct SdlDeleter {
@@ -124,6 +127,7 @@ class WindowHost : public platform::Host {
   bool fullscreen_ = false;
   bool fullscreen_by_hand_ = false;  // no window manager does it: the window covers the screen
   SDL_Rect windowed_{};              // where the window goes back to out of fullscreen
+  WindowState opened_;
 
   InputQueue pending_;
   bool after_keypad_press_ = false;
