@@ -699,20 +699,20 @@ TEST_F(FilesTest, AGameKilledUnderABoxLeavesItsClaimToTheNextGame) {
   if (game == 0) {
     Files files(dir_);
     if (files.claim(kSave).lock != LockState::held) ::_exit(2);
-    if (::fork() == 0) {  // the box, waiting for its answer
+    if (::fork() == 0) {  // the box, once it is under way, waits for its answer
       ::close(answer[1]);
+      const char held = 'h';
+      if (::write(ready[1], &held, 1) != 1) ::_exit(2);
       char key = 0;
       (void)!::read(answer[0], &key, 1);
       ::_exit(0);
     }
-    const char held = 'h';
-    if (::write(ready[1], &held, 1) != 1) ::_exit(2);
     for (;;) ::pause();
   }
   ::close(ready[1]);
   ::close(answer[0]);
   char held = 0;
-  ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the game did not claim its file";
+  ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the game did not claim its file, or its box failed";
   ::close(ready[0]);
   ::kill(game, SIGKILL);
   ::waitpid(game, nullptr, 0);
