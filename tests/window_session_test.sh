@@ -113,8 +113,8 @@ saved_by "xHU{Down}P{Esc}y" "$work/kept.expected"
 same_file "$kept" "$work/kept.expected" "SIGHUP"
 gone "$work/game/vemla8.sav" || fail "SIGHUP wrote vemla8.sav"
 
-# SIGTERM, then SIGKILL, while a box is up (SDL shows it in a process of its own, which stays on
-# the screen after the game): the letters are kept, and that box does not turn the next game away.
+# SIGTERM, then SIGKILL, while a box is up (SDL shows it in a process of its own): the letters are
+# kept, the box goes with the game, and the next game starts.
 rm -f "$kept"
 start_vemla
 type_keys "xBO"
@@ -126,6 +126,8 @@ wait_until "the letters to be kept after SIGTERM under a box" test -f "$kept"
 kill -KILL "$vemla_pid"
 wait "$vemla_pid" 2>/dev/null
 vemla_pid=""
+no_box() { ! find_box; }
+wait_until "the box of the killed game to go with it" no_box
 saved_by "xBO{Esc}y" "$work/kept.expected"
 same_file "$kept" "$work/kept.expected" "SIGTERM then SIGKILL under a box"
 start_vemla
@@ -133,7 +135,6 @@ said "another game" && fail "the game killed under its box still held its file: 
 kill -KILL "$vemla_pid"
 wait "$vemla_pid" 2>/dev/null
 vemla_pid=""
-start_xvfb 1024x768  # and the boxes left behind go with the last one
 
 rm -f "$kept"
 start_vemla
