@@ -251,6 +251,46 @@ TEST_F(SharedFolder, ALinkOfAnotherUsersIsNeverFollowed) {
   EXPECT_NE(said.find("the game was saved to vemla8-"), std::string::npos) << said;
 }
 
+// The outputs the player names in a folder others share: a link another user put under the name
+// is never followed (the player's file it leads to stays as it was), the player's own link is.
+TEST_F(SharedFolder, NoOutputGoesThroughALinkOfAnotherUsers) {
+  const std::string bashrc = read_file(home_ / ".bashrc");
+  struct Case {
+    const char* name;  // the link's, in the shared folder
+    std::vector<std::string> arguments;
+  };
+  const fs::path at = shared_;
+  const Case cases[] = {
+      {"state.json", {"--keys", "x", "--state", at / "state.json"}},
+      {"screen.png", {"--keys", "x", "--png", at / "screen.png"}},
+      {"screen.pgm", {"--keys", "x", "--frame", at / "screen.pgm"}},
+      {"0000.pgm", {"--keys", "x", "--frames", at}},
+      {"puzzle.puz", {"--export-puz", at / "puzzle.puz"}},
+      {"puzzle.ipuz", {"--export-ipuz", at / "puzzle.ipuz"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(
+        run_as(kOther, shared_, "ln -s " + quoted((home_ / ".bashrc").string()) + " " + c.name), 0);
+    Game game;
+    game.start(kPlayer, film_, c.arguments, work_ / "game.err");
+    const int status = game.wait();
+    const std::string said = game.said();
+    EXPECT_EQ(status, 1) << c.name << ": " << said;
+    EXPECT_NE(said.find("it is a link that another user made in a folder others may write in"),
+              std::string::npos)
+        << c.name << ": " << said;
+    EXPECT_EQ(read_file(home_ / ".bashrc"), bashrc) << c.name;
+  }
+  // The player's own link there leads the output where the player meant it.
+  ASSERT_EQ(
+      run_as(kPlayer, shared_, "ln -s " + quoted((home_ / "screen.png").string()) + " mine.png"),
+      0);
+  Game game;
+  game.start(kPlayer, film_, {"--keys", "x", "--png", shared_ / "mine.png"}, work_ / "game.err");
+  EXPECT_EQ(game.wait(), 0) << game.said();
+  EXPECT_EQ(read_file(home_ / "screen.png").substr(1, 3), "PNG");
+}
+
 // Another user puts a spare under the game's own form beside a progress file the player cannot
 // read (a link of theirs): the game names the player's own spare as the newest, never theirs,
 // however new its name says it is.
