@@ -116,6 +116,23 @@ TEST(KeyScript, WrongNamesAreQuotedInTheError) {
     EXPECT_NE(script.error.find(c.quoted), std::string::npos)
         << c.text << ": error \"" << script.error << "\" does not quote " << c.quoted;
   }
+  // A broken name in a long script is quoted by its start, in a line.
+  const std::string long_tail(1 << 20, '7');
+  struct LongCase {
+    std::string text;
+    const char* quoted;
+  };
+  const LongCase long_cases[] = {
+      {"x{" + long_tail, "\"{777"},
+      {"{" + long_tail + "}", "\"{777"},
+      {"{Click 1," + long_tail + "}", "\"{Click 1,777"},
+  };
+  for (const LongCase& c : long_cases) {
+    const KeyScript script = parse_key_script(c.text);
+    const std::string start = script.error.substr(0, 80);
+    EXPECT_NE(script.error.find(c.quoted), std::string::npos) << c.quoted << "...: " << start;
+    EXPECT_LT(script.error.size(), 200U) << c.quoted << "...: " << start;
+  }
 }
 
 // The pointer's inputs stand apart from the keys, each with the place it has among them; a

@@ -4,6 +4,7 @@
 #include "frontends/shared/recovery_file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -95,6 +96,25 @@ TEST(RecoveryFile, NeverGoesThroughALinkNorOverAFileTheGameDidNotWrite) {
     }
     EXPECT_FALSE(find_kept_game(folder.path()).has_value()) << c.what;
   }
+}
+
+// A file of another user's under the name (in a folder others may write in, such as /tmp) holds no
+// letters this player typed: it is neither offered, nor written over, nor removed.
+TEST(RecoveryFile, NeverTakesAnotherUsersFileForThePlayers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to a user of the test's own";
+  constexpr uid_t kOther = 64100;
+  const testing::TempFolder folder;
+  fs::permissions(folder.path(), fs::perms::all | fs::perms::sticky_bit);
+  const std::string theirs = progress_file_of("EVIL", 1);
+  folder.put(kKept, theirs);
+  ASSERT_EQ(::lchown((folder / kKept).c_str(), kOther, kOther), 0);
+
+  EXPECT_FALSE(find_kept_game(folder.path()).has_value());
+  const KeptLetters kept = keep_letters(folder.path(), board_with("NEW", 1));
+  EXPECT_FALSE(kept.bytes.has_value());
+  EXPECT_EQ(kept.problem, "it is another user's file");
+  EXPECT_FALSE(drop_kept_letters(folder.path(), theirs).dropped);
+  EXPECT_EQ(folder.get(kKept), theirs);
 }
 
 TEST(RecoveryFile, OffersOnlyAGameWithLetters) {

@@ -4,7 +4,11 @@
 // thread, which keeps the letters first.
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -103,6 +107,16 @@ SessionEnd::SessionEnd(std::filesystem::path folder)
   }
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VEMLA_X11)
   previous_io_handler = XSetIOErrorHandler(System::on_lost_display);
+#endif
+#ifdef __linux__
+  // SDL shows an X11 message box in a process it forks from the game's, and waits for: that
+  // process ends with the game, so that a game killed or hung up under a box leaves no box on the
+  // screen that answers nothing.
+  static const pid_t game = ::getpid();
+  ::pthread_atfork(nullptr, nullptr, [] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != game) ::_exit(1);
+  });
 #endif
 }
 

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vemla::frontends::sdl {
 
-// "" when the desktop took the file, else why not, in a few words.
-[[nodiscard]] std::string open_with_desktop(const std::filesystem::path& file);
+// Hands the file to the desktop without waiting for it: the game plays on meanwhile. done is
+// called once, at once or later on a thread of its own, with "" when the desktop took the file,
+// else why not, in a few words.
+void open_with_desktop(const std::filesystem::path& file,
+                       std::function<void(const std::string& problem)> done);
 
 }  // namespace vemla::frontends::sdl

@@ -109,6 +109,7 @@ WindowHost::~WindowHost() {
   renderer_.reset();
   staging_.reset();
   window_.reset();
+  late_words_->close();
   if (video_) SDL_Quit();
 }
 
@@ -144,6 +145,7 @@ std::string WindowHost::open_video() {
     return no_display(drivers);
   }
   video_ = true;
+  late_words_->wake_with_sdl([this] { events_.wake(); });
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string_view driver = current == nullptr ? std::string_view() : current;
   if (is_unseen(driver) && asked.find(driver) == std::string_view::npos) {
@@ -254,6 +256,10 @@ std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
     }
     if (window_action_ != WindowAction::none) {
       do_window_action();
+      continue;
+    }
+    if (const std::vector<std::string> lines = late_words_->take(); !lines.empty()) {
+      for (const std::string& line : lines) tell(line);
       continue;
     }
     // Keys typed ahead are read before the picture is drawn: a burst gets one picture.
@@ -398,9 +404,12 @@ void WindowHost::print_puzzle() {
   }
   const std::string where = platform::utf8_string(printed.file);
   std::cerr << "vemla: the puzzle is printed to " << where << '\n';
-  if (const std::string problem = open_with_desktop(printed.file); !problem.empty()) {
-    tell("The puzzle is printed to " + where + " (it was not opened: " + problem + ").");
-  }
+  // The opener may take seconds to find a viewer: the game plays on, and hears of it later.
+  open_with_desktop(printed.file, [words = late_words_, where](const std::string& problem) {
+    if (!problem.empty()) {
+      words->add("The puzzle is printed to " + where + " (it was not opened: " + problem + ").");
+    }
+  });
 }
 
 void WindowHost::show_window_keys() {

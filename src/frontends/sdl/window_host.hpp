@@ -15,6 +15,7 @@
 
 #include "app/game.hpp"
 #include "frontends/sdl/event_wait.hpp"
+#include "frontends/sdl/late_words.hpp"
 #include "frontends/shared/input_queue.hpp"
 #include "frontends/shared/picture_fit.hpp"
 #include "frontends/shared/sharp_scaler.hpp"
@@ -138,6 +139,8 @@ class WindowHost : public platform::Host {
   bool titled_solved_ = false;
   enum class WindowAction : std::uint8_t { none, print, show_keys };
   WindowAction window_action_ = WindowAction::none;
+  // Shared with the threads that wait for the desktop's opener, which may outlive the window.
+  std::shared_ptr<LateWords> late_words_ = std::make_shared<LateWords>();
 };
 
 }  // namespace vemla::frontends::sdl

@@ -27,6 +27,14 @@ std::optional<HostKey> find(std::span<const PcKeyName> table, std::string_view n
   return std::nullopt;
 }
 
+// A piece of a script as an error quotes it: cut short, so that a broken name early in a script
+// of megabytes is told in a line, not in megabytes.
+std::string quoted_piece(std::string_view piece) {
+  constexpr std::size_t kMostQuoted = 40;
+  if (piece.size() <= kMostQuoted) return "\"" + std::string(piece) + "\"";
+  return "\"" + std::string(piece.substr(0, kMostQuoted)) + "...\"";
+}
+
 // {Click X,Y}: a click at a point of the screen; {WheelUp} and {WheelDown}: a notch of the
 // wheel. Nullopt when NAME is none of them; an error when it is a click at no point.
 struct PointerName {
@@ -52,8 +60,8 @@ PointerName pointer_name(std::string_view name) {
       comma == std::string_view::npos ? std::nullopt : number(point.substr(0, comma), 639);
   const std::optional<int> y = x ? number(point.substr(comma + 1), 479) : std::nullopt;
   if (!y) {
-    return {std::nullopt, "\"{" + std::string(name) +
-                              "}\" is no point of the screen: {Click X,Y} with X from 0 to 639 and "
+    return {std::nullopt, quoted_piece("{" + std::string(name) + "}") +
+                              " is no point of the screen: {Click X,Y} with X from 0 to 639 and "
                               "Y from 0 to 479"};
   }
   return {PointerInput{PointerInput::Kind::press, {*x, *y}}, ""};
@@ -98,8 +106,7 @@ KeyScript parse_key_script(std::string_view text, bool skip_newlines) {
                                        ? i + 1 + line_end_in_name
                                        : text.find_first_of("\r\n", i + 1);
       const std::string_view rest = text.substr(i, std::min(line_end, text.size()) - i);
-      script.error.assign(1, '"').append(rest).append(
-          "\" has no closing \"}\" (type \"{\" as {LBrace})");
+      script.error = quoted_piece(rest) + " has no closing \"}\" (type \"{\" as {LBrace})";
       return script;
     }
     const std::string_view name = text.substr(i + 1, close - i - 1);
@@ -114,7 +121,7 @@ KeyScript parse_key_script(std::string_view text, bool skip_newlines) {
     }
     const std::optional<HostKey> key = named_key(name);
     if (!key) {
-      script.error = "unknown key name \"{" + std::string(name) + "}\"";
+      script.error = "unknown key name " + quoted_piece("{" + std::string(name) + "}");
       return script;
     }
     script.keys.push_back(*key);

@@ -22,10 +22,14 @@ std::string write_output_file(const std::filesystem::path& path, std::string_vie
   // errno is read right after the call that failed: a later call (even one that succeeds) may
   // change it.
   errno = 0;
-  bool refused = false;
+  Refusal refused = Refusal::none;
   std::FILE* file = open_c_file_for_writing(path, kept_file, refused);
-  if (refused) {
+  if (refused == Refusal::kept_file) {
     return "will not write \"" + platform::utf8_string(path) + "\": it is the progress file";
+  }
+  if (refused == Refusal::foreign_link) {
+    return "will not write \"" + platform::utf8_string(path) +
+           "\": it is a link that another user made in a folder others may write in";
   }
   int error = file == nullptr ? errno : 0;
   if (file != nullptr) {

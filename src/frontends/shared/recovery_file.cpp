@@ -41,6 +41,9 @@ Found look_at(const fs::path& path) {
   // Read through the opened folder: what the name was looked at as is what is read.
   const platform::Files files(path.parent_path());
   const platform::os::Place place = files.look_up(kRecoveryFileName);
+  // The player's game made it, so it is the player's: one of another user's (in a folder others
+  // may write in) holds no letters this player typed.
+  if (place.others_file) return {true, std::nullopt, "it is another user's file", {}};
   platform::os::InputFile file;
   if (auto failure = file.open(place)) return {true, std::nullopt, failure->reason, {}};
   std::string bytes(save::kLargestProgressFile + 1, '\0');
