@@ -24,11 +24,11 @@ bool is_progress_file(const std::filesystem::path& path,
 
 }  // namespace
 
-std::string write_export_file(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes,
-                              const std::filesystem::path& progress_file) {
+Result<> write_export_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const std::filesystem::path& progress_file) {
   if (is_progress_file(path, progress_file)) {
-    return "will not write \"" + platform::utf8_string(path) + "\": it is the progress file";
+    return Failed{"will not write \"" + platform::utf8_string(path) +
+                  "\": it is the progress file"};
   }
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -39,10 +39,10 @@ std::string write_export_file(const std::filesystem::path& path,
   }
   if (!out) {
     const int error = errno;
-    return "cannot write \"" + platform::utf8_string(path) +
-           "\": " + (error != 0 ? std::strerror(error) : "write failed");
+    return Failed{"cannot write \"" + platform::utf8_string(path) +
+                  "\": " + (error != 0 ? std::strerror(error) : "write failed")};
   }
-  return "";
+  return {};
 }
 
 }  // namespace vemla::frontends::exports

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "frontends/shared/result.hpp"
 
 namespace vemla::frontends::sdl {
 
-// "" when the desktop took the file, else why not, in a few words.
-[[nodiscard]] std::string open_with_desktop(const std::filesystem::path& file);
+// Ok when the desktop took the file, else why not, in a few words.
+Result<> open_with_desktop(const std::filesystem::path& file);
 
 }  // namespace vemla::frontends::sdl

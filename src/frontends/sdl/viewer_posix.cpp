@@ -21,7 +21,7 @@ pid_t last_opener = 0;
 
 }  // namespace
 
-std::string open_with_desktop(const std::filesystem::path& file) {
+Result<> open_with_desktop(const std::filesystem::path& file) {
   if (last_opener > 0 && ::waitpid(last_opener, nullptr, WNOHANG) != 0) last_opener = 0;
   std::string program = "xdg-open";
   std::string argument = file.string();
@@ -30,23 +30,25 @@ std::string open_with_desktop(const std::filesystem::path& file) {
   pid_t pid = 0;
   if (const int error = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, arguments, environ);
       error != 0) {
-    if (error == ENOENT) return "xdg-open is not installed";
-    return "xdg-open could not be started (" + std::string(std::strerror(error)) + ")";
+    if (error == ENOENT) return Failed{"xdg-open is not installed"};
+    return Failed{"xdg-open could not be started (" + std::string(std::strerror(error)) + ")"};
   }
   const timespec step{0, 20'000'000};
   for (int waited = 0; waited < kOpenerWaitMs; waited += 20) {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return "xdg-open is not installed";
-      return "xdg-open found no program for it";
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        return Failed{"xdg-open is not installed"};
+      }
+      return Failed{"xdg-open found no program for it"};
     }
-    if (done < 0 && errno != EINTR) return "";
+    if (done < 0 && errno != EINTR) return {};
     ::nanosleep(&step, nullptr);
   }
   last_opener = pid;
-  return "";
+  return {};
 }
 
 }  // namespace vemla::frontends::sdl

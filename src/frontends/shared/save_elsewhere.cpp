@@ -10,7 +10,18 @@
 
 namespace vemla::frontends {
 
-SavedElsewhere save_elsewhere(const std::filesystem::path& folder, const puzzle::Board& board) {
+namespace {
+
+// The system's reason, or a word for a failure that came without one.
+Failed not_saved(const platform::Files& files) {
+  const std::string& reason = files.system_reason();
+  return {reason.empty() ? "the save failed" : reason};
+}
+
+}  // namespace
+
+Result<std::filesystem::path> save_elsewhere(const std::filesystem::path& folder,
+                                             const puzzle::Board& board) {
   platform::Files files(folder);
   files.arm_error_trap();
   // A game playing there may save over what goes under its name: this one then goes beside it.
@@ -21,12 +32,10 @@ SavedElsewhere save_elsewhere(const std::filesystem::path& folder, const puzzle:
                               claim.lock == platform::os::FileLock::State::foreign;
   if (!held_elsewhere && !there.file && !there.failure) {
     if (save::write_progress(files, name, board, true) == platform::ErrorCode::none) {
-      return {folder / platform::path_from_utf8(name), ""};
+      return folder / platform::path_from_utf8(name);
     }
     const std::optional<platform::os::Failure>& why = files.last_failure();
-    if (!why || why->kind != platform::os::Failure::Kind::name_taken) {
-      return {std::nullopt, files.system_reason()};
-    }
+    if (!why || why->kind != platform::os::Failure::Kind::name_taken) return not_saved(files);
   }
   // A game there, or one playing there: this one goes beside it, under a name nothing has yet.
   const std::time_t now = std::time(nullptr);
@@ -35,12 +44,12 @@ SavedElsewhere save_elsewhere(const std::filesystem::path& folder, const puzzle:
   for (int n = 1; n <= app::kMostSpareNames; ++n) {
     name = save::spare_name(app::kProgressFileName, when, n);
     if (save::write_progress(files, name, board, true) == platform::ErrorCode::none) {
-      return {folder / platform::path_from_utf8(name), ""};
+      return folder / platform::path_from_utf8(name);
     }
     const std::optional<platform::os::Failure>& why = files.last_failure();
     if (!why || why->kind != platform::os::Failure::Kind::name_taken) break;
   }
-  return {std::nullopt, files.system_reason()};
+  return not_saved(files);
 }
 
 }  // namespace vemla::frontends
