@@ -10,7 +10,7 @@ platform::Files::Claim claim_progress_file(platform::Files& files, std::string_v
 }
 
 std::optional<std::string> newest_spare(const platform::Files& files) {
-  return save::newest_spare(files.names(), kProgressFileName);
+  return save::newest_spare(files.names(), save::kProgressFileName);
 }
 
 }  // namespace vemla::app

@@ -68,7 +68,7 @@ bool reported(const frontends::Result<>& result) {
 frontends::KeptFile progress_file(const Options& options) {
   platform::os::Folder folder;
   (void)folder.open(options.save_dir);  // a folder that is not there keeps nothing
-  return frontends::KeptFile(folder, std::string(app::kProgressFileName));
+  return frontends::KeptFile(folder, std::string(save::kProgressFileName));
 }
 
 int run_game(const Options& options) {
@@ -81,15 +81,15 @@ int run_game(const Options& options) {
   const std::string folder = here ? "" : platform::utf8_string(options.save_dir);
   using Lock = platform::os::FileLock::State;
   if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
-    report(claim.lock == Lock::busy ? frontends::busy_line(app::kProgressFileName, folder)
-                                    : frontends::foreign_line(app::kProgressFileName, folder));
+    report(claim.lock == Lock::busy ? frontends::busy_line(save::kProgressFileName, folder)
+                                    : frontends::foreign_line(save::kProgressFileName, folder));
     return kExitFileError;
   }
   if (claim.lock == Lock::unavailable) {
-    report(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
+    report(frontends::no_claim_line(save::kProgressFileName, claim.lock_reason));
   }
   if (claim.unreadable) {
-    report(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    report(frontends::unreadable_line(save::kProgressFileName, claim.unreadable->reason));
     if (const std::optional<std::string> spare = app::newest_spare(pc.files)) {
       report(frontends::newest_spare_line(*spare));
     }
@@ -133,7 +133,7 @@ int write_exports(const Options& options) {
   namespace exports = frontends::exports;
   const exports::Letters letters = exports::read_progress_letters(options.save_dir);
   const exports::Letters none{};
-  const std::filesystem::path progress_file = options.save_dir / app::kProgressFileName;
+  const std::filesystem::path progress_file = options.save_dir / save::kProgressFileName;
   int status = 0;
   const auto write = [&](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     if (reported(exports::write_export_file(path, bytes, progress_file))) status = kExitFileError;

@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
   const platform::Files::Claim claim = app::claim_progress_file(pc.files);
   using Lock = platform::os::FileLock::State;
   if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
-    host.tell(claim.lock == Lock::busy ? frontends::busy_line(app::kProgressFileName)
-                                       : frontends::foreign_line(app::kProgressFileName));
+    host.tell(claim.lock == Lock::busy ? frontends::busy_line(save::kProgressFileName)
+                                       : frontends::foreign_line(save::kProgressFileName));
     return 1;
   }
   if (const frontends::Result<> opened = host.open(); !opened) {
@@ -155,16 +155,16 @@ int main(int argc, char** argv) {
   }
   session.window_opened();
   if (claim.lock == Lock::unavailable) {
-    host.tell(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
+    host.tell(frontends::no_claim_line(save::kProgressFileName, claim.lock_reason));
   }
   // A file that cannot be read, with games saved beside it: the player may go on with the newest,
   // which is then the game's file for this run (nothing is renamed).
-  std::string progress_name(app::kProgressFileName);
+  std::string progress_name(save::kProgressFileName);
   if (claim.unreadable) {
     const std::optional<std::string> spare = app::newest_spare(pc.files);
     if (!spare) {
-      host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
-    } else if (host.ask(frontends::continue_spare_question(app::kProgressFileName,
+      host.tell(frontends::unreadable_line(save::kProgressFileName, claim.unreadable->reason));
+    } else if (host.ask(frontends::continue_spare_question(save::kProgressFileName,
                                                            claim.unreadable->reason, *spare),
                         "Continue it", "Start anew")) {
       const platform::Files::Claim spare_claim = app::claim_progress_file(pc.files, *spare);
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
   if (!options.save_dir) {
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (const std::optional<std::string> line =
-            frontends::saved_game_left_behind(save_dir, current, app::kProgressFileName);
+            frontends::saved_game_left_behind(save_dir, current, save::kProgressFileName);
         !error && line) {
       host.tell(*line);
     }

@@ -13,7 +13,7 @@ namespace vemla::frontends::sdl {
 void SessionHost::start(app::Game& game) {
   if (const std::optional<KeptGame> kept = find_kept_game(folder_)) {
     const std::string question =
-        kept_game_question(kRecoveryFileName, app::kProgressFileName, kept->kept);
+        kept_game_question(kRecoveryFileName, save::kProgressFileName, kept->kept);
     if (window_.ask(question, "Continue it", "Drop it")) {
       game.offer_instead(kept->progress);
       session_.continued(kept->bytes);
@@ -63,7 +63,8 @@ bool SessionHost::offer_data_folder(const platform::RunResult::SaveFailure& fail
     window_.tell(not_saved_elsewhere_line(folder, saved.reason()));
     return false;
   }
-  const bool beside_another = saved->filename() != platform::path_from_utf8(app::kProgressFileName);
+  const bool beside_another =
+      saved->filename() != platform::path_from_utf8(save::kProgressFileName);
   window_.tell(saved_elsewhere_line(platform::utf8_string(*saved), folder, beside_another));
   return true;
 }

@@ -26,7 +26,7 @@ Result<std::filesystem::path> save_elsewhere(const std::filesystem::path& folder
   files.arm_error_trap();
   // A game playing there may save over what goes under its name: this one then goes beside it.
   const platform::Files::Claim claim = app::claim_progress_file(files);
-  std::string name(app::kProgressFileName);
+  std::string name(save::kProgressFileName);
   const platform::os::Place there = files.look_up(name);
   const bool held_elsewhere = claim.lock == platform::os::FileLock::State::busy ||
                               claim.lock == platform::os::FileLock::State::foreign;
@@ -42,7 +42,7 @@ Result<std::filesystem::path> save_elsewhere(const std::filesystem::path& folder
   const std::tm* local = std::localtime(&now);  // the game's thread: the shared result is safe
   const std::tm when = local != nullptr ? *local : std::tm{};
   for (int n = 1; n <= app::kMostSpareNames; ++n) {
-    name = save::spare_name(app::kProgressFileName, when, n);
+    name = save::spare_name(save::kProgressFileName, when, n);
     if (save::write_progress(files, name, board, true) == platform::ErrorCode::none) {
       return folder / platform::path_from_utf8(name);
     }
