@@ -20,12 +20,15 @@ mkdir -p "$work/games" "$work/elsewhere" "$work/desktop"
 ln -s "$window" "$work/games/vemla"
 cp "$launcher" "$work/games/vemla-launcher"
 
-# quit KEYS: Esc, then Y or N as the keys end, then a key on the farewell screen.
+# quit ANSWER KEYS WHAT: Esc, then Y or N, then a key on the farewell screen once it shows (it
+# takes no key pressed before); KEYS are those played so far. The farewell is the same picture
+# after Y and N, so the headless run that draws it answers N and saves nothing beside its frames.
 quit() {
-  timeout 10 xdotool key Escape || fail "xdotool key"
-  timeout 10 xdotool type "$1" || fail "xdotool type"
-  timeout 10 xdotool key space || fail "xdotool key"
-  expect_exit 0 "$2"
+  press Escape
+  type_keys "$1"
+  expect_picture "farewell-$1" "$2{Esc}n"
+  press space
+  expect_exit 0 "$3"
 }
 
 start_xvfb 1366x768
@@ -34,7 +37,7 @@ start_xvfb 1366x768
 game_dir=$work/desktop start_program="$work/games/vemla-launcher" start_vemla
 timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
 expect_picture menu "xs"
-quit y "the save from the menu"
+quit y "xs" "the save from the menu"
 [ -f "$data/vemla8.sav" ] || fail "the game from the menu saved no vemla8.sav in $data"
 [ -z "$(ls -A "$work/desktop")" ] ||
   fail "the game from the menu wrote in the folder it was started in: $(ls -A "$work/desktop")"
@@ -49,7 +52,7 @@ expect_picture shell-offered "x"
 timeout 10 xdotool type "c" || fail "xdotool type"
 expect_picture shell-continued "xc"
 [ -e "$HOME/vemla8.sav" ] && fail "the game from the shell made a vemla8.sav in \$HOME"
-quit n "leaving the continued game"
+quit n "xc" "leaving the continued game"
 
 # A saved game only in the folder it is started in: told, and played with --save-dir .
 mv "$data/vemla8.sav" "$work/elsewhere/vemla8.sav"
