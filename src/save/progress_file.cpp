@@ -31,10 +31,13 @@ std::optional<int> number_in(std::string_view text) {
   return value;
 }
 
-// The cursor's cell for the second line's number, however the line ended: a cell of the grid,
-// else (none, or outside 1..125) cell 1.
+// Where the cursor may stand: a cell of the grid, 1 to 125.
+bool is_grid_cell(int number) { return number >= 1 && number <= puzzle::kCellCount; }
+
+// The cursor's cell for the second line's number, however the line ended: that cell, else (none,
+// or no cell of the grid) cell 1.
 int cursor_cell_for(std::optional<int> number) {
-  return number && *number >= 1 && *number <= puzzle::kCellCount ? *number : 1;
+  return number && is_grid_cell(*number) ? *number : 1;
 }
 
 }  // namespace
@@ -191,8 +194,8 @@ ProgressFileFlaw find_progress_file_flaw(std::span<const std::uint8_t> bytes) {
     if (digit < '0' || digit > '9') return ProgressFileFlaw::bad_cursor_cell;
     cell = cell * 10 + (digit - '0');
   }
-  if (cursor.front() != ' ' || cursor.back() != ' ' || digits.front() == '0' || cell < 1 ||
-      cell > puzzle::kCellCount) {
+  if (cursor.front() != ' ' || cursor.back() != ' ' || digits.front() == '0' ||
+      !is_grid_cell(cell)) {
     return ProgressFileFlaw::bad_cursor_cell;
   }
   return letters ? ProgressFileFlaw::none : ProgressFileFlaw::no_letters;
