@@ -18,13 +18,13 @@ std::optional<std::string> newest_spare(const platform::Files& files) {
   // write in is no game this player saved, and the save could not go over it.
   std::vector<std::string> spares;
   for (std::string& name : files.names()) {
-    if (!save::is_spare_name(name, kProgressFileName)) continue;
+    if (!save::is_spare_name(name, save::kProgressFileName)) continue;
     const platform::os::Place place = files.look_up(name);
     if (place.file && !place.not_a_file && !place.failure && !place.others_file) {
       spares.push_back(std::move(name));
     }
   }
-  return save::newest_spare(spares, kProgressFileName);
+  return save::newest_spare(spares, save::kProgressFileName);
 }
 
 }  // namespace vemla::app

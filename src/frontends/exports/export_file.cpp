@@ -25,18 +25,18 @@ bool is_progress_file(const std::filesystem::path& path,
 
 }  // namespace
 
-std::string write_export_file(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes,
-                              const std::filesystem::path& progress_file) {
+Result<> write_export_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const std::filesystem::path& progress_file) {
   if (is_progress_file(path, progress_file)) {
-    return "will not write \"" + platform::utf8_string(path) + "\": it is the progress file";
+    return Failed{"will not write \"" + platform::utf8_string(path) +
+                  "\": it is the progress file"};
   }
   errno = 0;
   Refusal refused = Refusal::none;
   std::FILE* out = open_c_file_for_writing(path, std::nullopt, refused);
   if (refused == Refusal::foreign_link) {
-    return "will not write \"" + platform::utf8_string(path) +
-           "\": it is a link that another user made in a folder others may write in";
+    return Failed{"will not write \"" + platform::utf8_string(path) +
+                  "\": it is a link that another user made in a folder others may write in"};
   }
   int error = out == nullptr ? errno : 0;
   if (out != nullptr) {
@@ -45,10 +45,10 @@ std::string write_export_file(const std::filesystem::path& path,
     if (std::fclose(out) != 0 && error == 0) error = errno;
   }
   if (out == nullptr || error != 0) {
-    return "cannot write \"" + platform::utf8_string(path) +
-           "\": " + (error != 0 ? std::strerror(error) : "write failed");
+    return Failed{"cannot write \"" + platform::utf8_string(path) +
+                  "\": " + (error != 0 ? std::strerror(error) : "write failed")};
   }
-  return "";
+  return {};
 }
 
 }  // namespace vemla::frontends::exports

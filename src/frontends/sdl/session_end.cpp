@@ -43,13 +43,13 @@ void SessionEnd::keep_letters() {
       kept_board_->current_cell == at_stake_->current_cell) {
     return;
   }
-  KeptLetters kept = frontends::keep_letters(folder_, *at_stake_);
-  if (!kept.bytes) {
-    std::cerr << "vemla: " << letters_not_kept_line(kRecoveryFileName, kept.problem) << std::endl;
+  Result<std::string> kept = frontends::keep_letters(folder_, *at_stake_);
+  if (!kept) {
+    std::cerr << "vemla: " << letters_not_kept_line(kRecoveryFileName, kept.reason()) << std::endl;
     return;
   }
   kept_board_ = at_stake_;
-  kept_bytes_ = std::move(kept.bytes);
+  kept_bytes_ = std::move(kept).value();
   std::cerr << "vemla: " << letters_kept_line(kRecoveryFileName) << std::endl;
 }
 
@@ -57,9 +57,8 @@ void SessionEnd::settle() {
   const std::lock_guard lock(mutex_);
   at_stake_.reset();
   if (!kept_bytes_) return;
-  const DroppedLetters dropped = drop_kept_letters(folder_, *kept_bytes_);
-  if (!dropped.problem.empty()) {
-    std::cerr << "vemla: " << kRecoveryFileName << " was not removed: " << dropped.problem
+  if (const Result<bool> dropped = drop_kept_letters(folder_, *kept_bytes_); !dropped) {
+    std::cerr << "vemla: " << kRecoveryFileName << " was not removed: " << dropped.reason()
               << std::endl;
   }
   kept_bytes_.reset();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -19,16 +20,16 @@ namespace {
 // closes: a run that lasts this long has found its viewer, whatever it ends with.
 constexpr std::chrono::seconds kFoundViewer{3};
 
-std::string verdict(int status) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return "xdg-open is not installed";
-  return "xdg-open found no program for it";
+Result<> verdict(int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return Failed{"xdg-open is not installed"};
+  return Failed{"xdg-open found no program for it"};
 }
 
 }  // namespace
 
 void open_with_desktop(const std::filesystem::path& file,
-                       std::function<void(const std::string& problem)> done) {
+                       std::function<void(const Result<>& opened)> done) {
   std::string program = "xdg-open";
   std::string argument = file.string();
   // The file's name is one argument of its own, never read by a shell.
@@ -36,9 +37,9 @@ void open_with_desktop(const std::filesystem::path& file,
   pid_t pid = 0;
   if (const int error = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, arguments, environ);
       error != 0) {
-    done(error == ENOENT
-             ? "xdg-open is not installed"
-             : "xdg-open could not be started (" + std::string(std::strerror(error)) + ")");
+    done(Failed{error == ENOENT
+                    ? "xdg-open is not installed"
+                    : "xdg-open could not be started (" + std::string(std::strerror(error)) + ")"});
     return;
   }
   // The opener is waited for, and so reaped, on a thread of its own, which the program's end
@@ -51,7 +52,7 @@ void open_with_desktop(const std::filesystem::path& file,
       ended = ::waitpid(pid, &status, 0);
     } while (ended < 0 && errno == EINTR);
     const bool found = ended != pid || std::chrono::steady_clock::now() - started >= kFoundViewer;
-    done(found ? "" : verdict(status));
+    done(found ? Result<>() : verdict(status));
   }).detach();
 }
 

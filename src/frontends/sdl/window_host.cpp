@@ -54,16 +54,16 @@ std::vector<std::string> visible_drivers() {
 
 // Why none of them showed a window, in the player's words; SDL's own where the system has no
 // display variables to name.
-std::string no_display(const std::vector<std::string>& tried) {
+Failed no_display(const std::vector<std::string>& tried) {
 #ifdef _WIN32
   (void)tried;
-  return std::string("no display: ") + SDL_GetError();
+  return {std::string("no display: ") + SDL_GetError()};
 #else
-  return no_display_reason(tried, [](const char* name) { return SDL_getenv(name); });
+  return {no_display_reason(tried, [](const char* name) { return SDL_getenv(name); })};
 #endif
 }
 
-std::string sdl_error(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+Failed sdl_error(std::string_view what) { return {std::string(what) + ": " + SDL_GetError()}; }
 
 // A message box shows each line as it is given: the words in lines of about 60 characters.
 std::string wrapped(std::string_view text) {
@@ -113,7 +113,7 @@ WindowHost::~WindowHost() {
   if (video_) SDL_Quit();
 }
 
-std::string WindowHost::open_video() {
+Result<> WindowHost::open_video() {
   // Only a driver that shows a window, unless the player asks for another one by name.
   const std::string_view asked = environment("SDL_VIDEODRIVER");
   const std::vector<std::string> drivers = visible_drivers();
@@ -149,13 +149,13 @@ std::string WindowHost::open_video() {
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string_view driver = current == nullptr ? std::string_view() : current;
   if (is_unseen(driver) && asked.find(driver) == std::string_view::npos) {
-    return "no display: SDL found only its " + std::string(driver) + " video driver";
+    return Failed{"no display: SDL found only its " + std::string(driver) + " video driver"};
   }
-  return "";
+  return {};
 }
 
-std::string WindowHost::open() {
-  if (std::string problem = open_video(); !problem.empty()) return problem;
+Result<> WindowHost::open() {
+  if (Result<> video = open_video(); !video) return video;
 
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
@@ -190,7 +190,7 @@ std::string WindowHost::open() {
   events_.watch(window_.get());
   SDL_StartTextInput();
   SDL_PumpEvents();  // brings in the keyboard's lock state
-  return "";
+  return {};
 }
 
 void WindowHost::tell(const std::string& line) {
@@ -395,19 +395,20 @@ void WindowHost::print_puzzle() {
   }
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);  // one thread: the shared result is safe here
-  const Printed printed = print_letters(
+  const Result<std::filesystem::path> printed = print_letters(
       game_ != nullptr ? game_->board() : puzzle::Board{}, config_.folder,
       paper_for_locale(locale != nullptr ? locale : ""), local != nullptr ? *local : std::tm{});
-  if (!printed.error.empty()) {
-    tell(printed.error);
+  if (!printed) {
+    tell(printed.reason());
     return;
   }
-  const std::string where = platform::utf8_string(printed.file);
+  const std::string where = platform::utf8_string(*printed);
   std::cerr << "vemla: the puzzle is printed to " << where << '\n';
   // The opener may take seconds to find a viewer: the game plays on, and hears of it later.
-  open_with_desktop(printed.file, [words = late_words_, where](const std::string& problem) {
-    if (!problem.empty()) {
-      words->add("The puzzle is printed to " + where + " (it was not opened: " + problem + ").");
+  open_with_desktop(*printed, [words = late_words_, where](const Result<>& opened) {
+    if (!opened) {
+      words->add("The puzzle is printed to " + where + " (it was not opened: " + opened.reason() +
+                 ").");
     }
   });
 }

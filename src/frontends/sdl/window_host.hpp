@@ -18,6 +18,7 @@
 #include "frontends/sdl/late_words.hpp"
 #include "frontends/shared/input_queue.hpp"
 #include "frontends/shared/picture_fit.hpp"
+#include "frontends/shared/result.hpp"
 #include "frontends/shared/sharp_scaler.hpp"
 #include "frontends/shared/window_options.hpp"
 #include "platform/display.hpp"
@@ -47,8 +48,8 @@ class WindowHost : public platform::Host {
   WindowHost& operator=(const WindowHost&) = delete;
   ~WindowHost() override;
 
-  // Opens the window; returns "" or what went wrong.
-  std::string open();
+  // Opens the window, or says what went wrong.
+  Result<> open();
   // The game that the pointer's clicks are read against; without one they type nothing.
   void follow(const app::Game& game) { game_ = &game; }
   // Tells the player something beyond the game's pictures: a line on standard error and a box
@@ -82,7 +83,7 @@ class WindowHost : public platform::Host {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   };
 
-  std::string open_video();
+  Result<> open_video();
   // Forgets the keys typed ahead, so that the last answer's key repeat does not end the
   // farewell screen as soon as it appears.
   void drop_typed_ahead();
