@@ -575,6 +575,29 @@ test('the status line and the live region say when the grid is solved; the wheel
   await context.close();
 });
 
+// A server that gives the game's code another type than application/wasm: the page compiles the
+// whole file instead, and plays.
+test("the page plays when its server gives the game's code another type", async () => {
+  const {context, page, errors} = await openPage(browser, server, {serviceWorkers: 'block'});
+  let retyped = 0;
+  await context.route('**/vemla.wasm', async (route) => {
+    const response = await route.fetch();
+    ++retyped;
+    await route.fulfill({response, headers: {...response.headers(),
+                                             'content-type': 'application/octet-stream'}});
+  });
+  await page.goto(server.origin);
+  await settled(page);
+  assert.ok(retyped > 0, "the game's code was never asked for");
+  await assertSameFrame(await pageFrame(page), await headlessFrame([], path.join(work, 'typed')),
+                        'the title, its code of another type');
+  await press(page, ['x']);
+  await assertSameFrame(await pageFrame(page), await headlessFrame(['x'], path.join(work, 'typed')),
+                        'after x, its code of another type');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The page the game needs; the exports' module comes only when the player asks for an export.
 test('the page with its worker, manifest and icons is under 120 KB with gzip', async (t) => {
   const gzipped = async (file) => zlib.gzipSync(await fs.readFile(path.join(site, file)),

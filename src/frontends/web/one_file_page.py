@@ -39,6 +39,9 @@ def main():
     page = replace_once(page, "script-src 'self' 'wasm-unsafe-eval'",
                         'script-src ' + ' '.join(h for _, h in scripts) + " 'wasm-unsafe-eval'")
     page = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', '')
+    # The game's code is inside its script.
+    page = replace_once(page, '<link rel="preload" href="vemla.wasm" as="fetch" type="application/wasm" '
+                        'crossorigin>\n', '')
     page = replace_once(page, '<link rel="icon" href="icon-192.png"',
                         f'<link rel="icon" href="{icon_address}"')
     page = replace_once(page, '<link rel="apple-touch-icon" href="icon-192.png">',
