@@ -212,9 +212,16 @@ find_box() {
   done
   return 1
 }
+# vemla tries a box again where the X server hung up on it, and says so when it never could.
+box_refused() {
+  cat "$work/vemla.out" "$work/second.out" 2>/dev/null | grep -q "message box could not be shown"
+}
+box_or_refusal() { find_box || box_refused; }
 answer_box() {
   local what=$1 key=${2:-Return} box="" lines
-  wait_for find_box || fail "no message box for $what within $wait_limit s:" \
+  wait_for box_or_refusal || fail "no message box for $what within $wait_limit s:" \
+    "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
+  [ -n "$box" ] || find_box || fail "vemla could not show the box for $what:" \
     "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
   timeout "$wait_limit" xdotool windowfocus --sync "$box" ||
     fail "the box for $what did not take the focus within $wait_limit s"
