@@ -30,7 +30,7 @@ fail() {
 # XDG_RUNTIME_DIR, no SDL_VIDEODRIVER. The timeout only catches a hang.
 over_ssh() {
   (cd "$work/game" && env -i PATH="$PATH" HOME="$work/home" USER=player LANG=C.UTF-8 TERM=dumb \
-    "$@" timeout 20 "$window" "${options[@]}" </dev/null >"$work/out" 2>"$work/err")
+    "$@" timeout "$wait_limit" "$window" "${options[@]}" </dev/null >"$work/out" 2>"$work/err")
 }
 
 # run NAME STATUS OPTIONS...: the exit status, and what was said on standard output and error.

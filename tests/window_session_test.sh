@@ -46,7 +46,7 @@ same_file() {
   cmp -s "$1" "$2" || fail "$3: $(basename "$1") does not hold what it should: $(od -c "$1" | head -3)"
 }
 gone() { [ ! -e "$1" ]; }
-focus_game() { timeout 60 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"; }
+focus_game() { timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"; }
 said() { grep -qF -- "$1" "$work/vemla.out"; }
 
 # SIGTERM during play keeps the letters before it asks to save; SIGKILL at the question then loses

@@ -64,7 +64,11 @@ rules=()
 start_xvfb() {
   stop_xvfb
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: by default the server resets itself each time its last client leaves (vemla at
+  # its end, or one of xdotool's calls between two games), and a client that connects during the
+  # reset is turned away; on a busy machine the reset takes long enough for the next game's
+  # window or message box to meet it.
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -87,27 +91,20 @@ stop_xvfb() {
 # started in the background, all the way down.
 run_as=()
 start_vemla() {
-  local try status answers
-  for try in 1 2 3; do
-    (cd "${game_dir:-$work/game}" && exec env --default-signal=INT "${run_as[@]}" \
-      "${start_program:-$window}" "$@") \
-      >"$work/vemla.out" 2>&1 &
-    vemla_pid=$!
-    wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
-    [ -n "$window_id" ] && break
+  local status answers
+  (cd "${game_dir:-$work/game}" && exec env --default-signal=INT "${run_as[@]}" \
+    "${start_program:-$window}" "$@") \
+    >"$work/vemla.out" 2>&1 &
+  vemla_pid=$!
+  wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
+  if [ -z "$window_id" ]; then
     wait "$vemla_pid"
     status=$?
-    # An X server short of CPU now and then refuses a new client (xdpyinfo too, about one in a few
-    # hundred): such a start is made again, and nothing else is.
-    if ((try < 3)) && grep -q '^vemla: cannot open a window (no display' "$work/vemla.out"; then
-      echo "vemla found no display on its start $try of 3: starting it again"
-      continue
-    fi
     answers="answers"
     xdpyinfo >/dev/null 2>&1 || answers="does not answer xdpyinfo either"
     fail "vemla ended with status $status before it showed a window (the X server on $DISPLAY" \
       "$answers): $(cat "$work/vemla.out")"
-  done
+  fi
   timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
     fail "the window did not take the focus within $wait_limit s"
 }

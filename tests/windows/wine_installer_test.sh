@@ -42,7 +42,7 @@ rm -rf "$prefix"
 cp -a "$wine_root/pristine" "$prefix"
 export WINEPREFIX=$prefix
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
 wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
@@ -155,8 +155,8 @@ done
 save_in_window "the installer's last page"
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the game that Start Vemla started did not save in %APPDATA%\\vemla"
-timeout 10 xdotool key space || fail "xdotool key"
-timeout 20 wineserver -w || fail "the game did not end after its farewell screen"
+timeout "$wait_limit" xdotool key space || fail "xdotool key"
+timeout "$wait_limit" wineserver -w || fail "the game did not end after its farewell screen"
 
 # The zip: the folder Vemla with the same programs.
 unzip -q "$zip" -d "$work/unzipped" || fail "unzip $zip"

@@ -7,12 +7,6 @@ namespace vemla::frontends::sdl {
 
 namespace {
 
-// Each box is a new connection to the display (SDL opens one of its own for it), and an X server
-// short of CPU now and then hangs up on a new client at once; SDL then tells of nothing but a
-// failure. A box that could not be shown is tried again a little later.
-constexpr int kTries = 6;
-constexpr Uint32 kFirstPauseMs = 50;  // doubled for each try after: 1.5 s in all
-
 // Without a display named there is nowhere to show a box, and the line on standard error has
 // said all there is to say.
 bool display_named() {
@@ -30,17 +24,12 @@ bool display_named() {
 }  // namespace
 
 int show_message_box(const SDL_MessageBoxData& box) {
-  const bool expected = display_named();
-  Uint32 pause = kFirstPauseMs;
-  for (int attempt = 1;; ++attempt) {
-    int answer = -1;
-    if (SDL_ShowMessageBox(&box, &answer) == 0) return answer;
-    if (!expected) return -1;
-    if (attempt == kTries) break;
-    SDL_Delay(pause);
-    pause *= 2;
-  }
-  std::cerr << "vemla: the message box could not be shown (" << SDL_GetError() << ")" << std::endl;
+  int answer = -1;
+  if (SDL_ShowMessageBox(&box, &answer) == 0) return answer;
+  // The caller's line is on standard error already; this one tells why no box came with it.
+  if (display_named())
+    std::cerr << "vemla: the message box could not be shown (" << SDL_GetError() << ")"
+              << std::endl;
   return -1;
 }
 

@@ -1,4 +1,4 @@
-// The window's message boxes, shown even by a display that is short of time.
+// The window's message boxes, and a word on standard error for one that could not be shown.
 #pragma once
 
 #include <SDL.h>
