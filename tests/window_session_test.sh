@@ -169,7 +169,10 @@ chmod 555 "$game_dir"
 run_as=(env "XDG_DATA_HOME=$data")
 if [ "$(id -u)" = 0 ]; then
   chown 65534:65534 "$data"
-  run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups "${run_as[@]}")
+  # setpriv starts vemla itself, so that the path to it is looked up while setpriv still has
+  # root's rights: the build may be in a folder closed to other users (a clone in a private home).
+  # vemla then runs as that user alone.
+  run_as+=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 # The same pictures from a save that fails the same way: vemla8.sav there is a folder.
 mkdir -p "$work/headless/vemla8.sav"
