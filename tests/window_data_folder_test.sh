@@ -20,36 +20,38 @@ mkdir -p "$work/games" "$work/elsewhere" "$work/desktop"
 ln -s "$window" "$work/games/vemla"
 cp "$launcher" "$work/games/vemla-launcher"
 
-# quit KEYS: Esc, then Y or N as the keys end, then a key on the farewell screen.
+# quit NAME KEYS Y|N WHAT: after KEYS, Esc and the answer; then a key once the farewell screen
+# shows (it takes only a key pressed while it is there), and the end.
 quit() {
-  timeout "$wait_limit" xdotool key Escape || fail "xdotool key"
-  timeout "$wait_limit" xdotool type "$1" || fail "xdotool type"
-  timeout "$wait_limit" xdotool key space || fail "xdotool key"
-  expect_exit 0 "$2"
+  press Escape
+  type_keys "$3"
+  expect_picture "$1" "$2{Esc}$3"
+  press space
+  expect_exit 0 "$4"
 }
 
 start_xvfb 1366x768
 
 # From the menu.
 game_dir=$work/desktop start_program="$work/games/vemla-launcher" start_vemla
-timeout "$wait_limit" xdotool type --delay 40 "xs" || fail "xdotool type"
+type_keys xs
 expect_picture menu "xs"
-quit y "the save from the menu"
+# The farewell's picture comes from the headless game that saves there after the same keys.
+quit menu-farewell xs y "the save from the menu"
 [ -f "$data/vemla8.sav" ] || fail "the game from the menu saved no vemla8.sav in $data"
 [ -z "$(ls -A "$work/desktop")" ] ||
   fail "the game from the menu wrote in the folder it was started in: $(ls -A "$work/desktop")"
-(cd "$work/headless" && "$headless" --keys "xs{Esc}y") || fail "vemla-headless failed"
 cmp -s "$data/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the menu's save differs from the headless one after the same keys"
 
 # From a shell in $HOME: the same game, offered back and continued.
 game_dir=$HOME start_vemla
-timeout "$wait_limit" xdotool type "x" || fail "xdotool type"
+type_keys x
 expect_picture shell-offered "x"
-timeout "$wait_limit" xdotool type "c" || fail "xdotool type"
+type_keys c
 expect_picture shell-continued "xc"
 [ -e "$HOME/vemla8.sav" ] && fail "the game from the shell made a vemla8.sav in \$HOME"
-quit n "leaving the continued game"
+quit shell-farewell xc n "leaving the continued game"
 
 # A saved game only in the folder it is started in: told, and played with --save-dir .
 mv "$data/vemla8.sav" "$work/elsewhere/vemla8.sav"
@@ -61,7 +63,7 @@ expect_picture not-offered ""
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 game_dir=$work/elsewhere start_vemla --save-dir .
-timeout "$wait_limit" xdotool type "x" || fail "xdotool type"
+type_keys x
 expect_picture offered-here "x"
 [ "$(wc -l <"$work/vemla.out")" = 0 ] || fail "with --save-dir . vemla said: $(cat "$work/vemla.out")"
 kill -TERM "$vemla_pid"

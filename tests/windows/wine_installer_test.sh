@@ -155,7 +155,7 @@ done
 save_in_window "the installer's last page"
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the game that Start Vemla started did not save in %APPDATA%\\vemla"
-timeout "$wait_limit" xdotool key space || fail "xdotool key"
+wait_for farewell_answered || fail "the window was still there $wait_limit s after the farewell"
 timeout "$wait_limit" wineserver -w || fail "the game did not end after its farewell screen"
 
 # The zip: the folder Vemla with the same programs.
