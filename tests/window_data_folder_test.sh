@@ -20,14 +20,15 @@ mkdir -p "$work/games" "$work/elsewhere" "$work/desktop"
 ln -s "$window" "$work/games/vemla"
 cp "$launcher" "$work/games/vemla-launcher"
 
-# quit NAME KEYS Y|N WHAT: after KEYS, Esc and the answer; then a key once the farewell screen
-# shows (it takes only a key pressed while it is there), and the end.
+# quit ANSWER KEYS WHAT: Esc, then Y or N, then a key on the farewell screen once it shows (it
+# takes no key pressed before); KEYS are those played so far. The farewell is the same picture
+# after Y and N, so the headless run that draws it answers N and saves nothing beside its frames.
 quit() {
   press Escape
-  type_keys "$3"
-  expect_picture "$1" "$2{Esc}$3"
+  type_keys "$1"
+  expect_picture "farewell-$1" "$2{Esc}n"
   press space
-  expect_exit 0 "$4"
+  expect_exit 0 "$3"
 }
 
 start_xvfb 1366x768
@@ -36,11 +37,11 @@ start_xvfb 1366x768
 game_dir=$work/desktop start_program="$work/games/vemla-launcher" start_vemla
 type_keys xs
 expect_picture menu "xs"
-# The farewell's picture comes from the headless game that saves there after the same keys.
-quit menu-farewell xs y "the save from the menu"
+quit y "xs" "the save from the menu"
 [ -f "$data/vemla8.sav" ] || fail "the game from the menu saved no vemla8.sav in $data"
 [ -z "$(ls -A "$work/desktop")" ] ||
   fail "the game from the menu wrote in the folder it was started in: $(ls -A "$work/desktop")"
+(cd "$work/headless" && "$headless" --keys "xs{Esc}y") || fail "vemla-headless failed"
 cmp -s "$data/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the menu's save differs from the headless one after the same keys"
 
@@ -51,7 +52,7 @@ expect_picture shell-offered "x"
 type_keys c
 expect_picture shell-continued "xc"
 [ -e "$HOME/vemla8.sav" ] && fail "the game from the shell made a vemla8.sav in \$HOME"
-quit shell-farewell xc n "leaving the continued game"
+quit n "xc" "leaving the continued game"
 
 # A saved game only in the folder it is started in: told, and played with --save-dir .
 mv "$data/vemla8.sav" "$work/elsewhere/vemla8.sav"
