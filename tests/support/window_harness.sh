@@ -214,9 +214,18 @@ box_refused() {
   cat "$work/vemla.out" "$work/second.out" 2>/dev/null | grep -q "message box could not be shown"
 }
 box_or_refusal() { find_box || box_refused; }
+# Which of the games that may show a box still run: one that waits on a box nobody sees, or one
+# that ended without it.
+games_running() {
+  local pid said=""
+  for pid in ${vemla_pid:-} ${second_pid:-}; do
+    running "$pid" && said+="game $pid runs, " || said+="game $pid has ended, "
+  done
+  echo "${said%, }"
+}
 answer_box() {
   local what=$1 key=${2:-Return} box="" lines
-  wait_for box_or_refusal || fail "no message box for $what within $wait_limit s:" \
+  wait_for box_or_refusal || fail "no message box for $what within $wait_limit s ($(games_running)):" \
     "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
   [ -n "$box" ] || find_box || fail "vemla could not show the box for $what:" \
     "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
