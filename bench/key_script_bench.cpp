@@ -18,11 +18,12 @@ void BM_ParseSixteenMebibytesOfNames(benchmark::State& state) {
   text.reserve(std::size_t{16} << 20);
   while (text.size() + name.size() <= (std::size_t{16} << 20)) text += name;
   for (auto _ : state) {
-    const frontends::KeyScript script = frontends::parse_key_script(text, true);
-    if (!script.error.empty() || script.keys.size() != text.size() / name.size()) {
+    const frontends::Result<frontends::KeyScript> script = frontends::parse_key_script(text, true);
+    if (!script || script->keys.size() != text.size() / name.size()) {
       state.SkipWithError("the script did not parse whole");
+    } else {
+      benchmark::DoNotOptimize(script->keys.data());
     }
-    benchmark::DoNotOptimize(script.keys.data());
   }
   set_target(state, kParseTargetUs);
 }

@@ -1,7 +1,6 @@
 // A full save and restore of the progress file in a directory of its own.
 #include <benchmark/benchmark.h>
 
-#include "app/game.hpp"
 #include "platform/files.hpp"
 #include "puzzle/board.hpp"
 #include "save/progress_file.hpp"
@@ -26,9 +25,9 @@ void BM_SaveAndRestore(benchmark::State& state) {
   files.arm_error_trap();
   const puzzle::Board board = played_board();
   for (auto _ : state) {
-    const platform::ErrorCode error = save::write_progress(files, app::kProgressFileName, board);
+    const platform::ErrorCode error = save::write_progress(files, save::kProgressFileName, board);
     const std::optional<save::Progress> progress =
-        save::read_progress(files, app::kProgressFileName);
+        save::read_progress(files, save::kProgressFileName);
     if (error != platform::ErrorCode::none || !progress || progress->letters != board.letters ||
         progress->cursor_cell != board.current_cell) {
       state.SkipWithError("the progress file did not come back as written");

@@ -46,16 +46,16 @@ const RuleCase kRuleCases[] = {
 
 TEST(DataFolder, FollowsTheXdgRule) {
   for (const RuleCase& c : kRuleCases) {
-    const DataFolder found = data_folder(environment_of(c.variables));
+    const Result<fs::path> found = data_folder(environment_of(c.variables));
     if (c.folder == nullptr) {
-      EXPECT_FALSE(found.folder.has_value()) << c.what << ": " << *found.folder;
-      EXPECT_EQ(found.problem,
+      ASSERT_FALSE(found) << c.what << ": " << *found;
+      EXPECT_EQ(found.reason(),
                 "neither XDG_DATA_HOME nor HOME is an absolute path, so there is no folder for "
                 "the game's files")
           << c.what;
     } else {
-      EXPECT_EQ(found.folder, fs::path(c.folder)) << c.what;
-      EXPECT_EQ(found.problem, "") << c.what;
+      ASSERT_TRUE(found) << c.what << ": " << found.reason();
+      EXPECT_EQ(*found, fs::path(c.folder)) << c.what;
     }
   }
 }
@@ -64,21 +64,25 @@ TEST(DataFolder, IsMadeForThePlayerAloneWhereItIsMissing) {
   const testing::TempFolder home;
   fs::permissions(home.path(), fs::perms::all);
   const Environment environment = environment_of({{"HOME", home.path().string()}});
-  const DataFolder made = make_data_folder(environment);
-  ASSERT_EQ(made.folder, home / ".local/share/vemla") << made.problem;
+  const Result<fs::path> made = make_data_folder(environment);
+  ASSERT_TRUE(made) << made.reason();
+  ASSERT_EQ(*made, home / ".local/share/vemla");
   for (const char* folder : {".local", ".local/share", ".local/share/vemla"}) {
     EXPECT_EQ(fs::status(home / folder).permissions(), fs::perms::owner_all) << folder;
   }
   EXPECT_EQ(fs::status(home.path()).permissions(), fs::perms::all) << "a folder there changed";
-  EXPECT_EQ(make_data_folder(environment).folder, made.folder) << "made twice";
+  const Result<fs::path> again = make_data_folder(environment);
+  ASSERT_TRUE(again) << "made twice: " << again.reason();
+  EXPECT_EQ(*again, *made) << "made twice";
 
   const testing::TempFolder blocked;
   blocked.put(".local", "a file where a folder should be");
-  const DataFolder refused = make_data_folder(environment_of({{"HOME", blocked.path().string()}}));
-  EXPECT_FALSE(refused.folder.has_value());
-  EXPECT_TRUE(refused.problem.starts_with("cannot use the folder " +
-                                          (blocked / ".local/share/vemla").string()))
-      << refused.problem;
+  const Result<fs::path> refused =
+      make_data_folder(environment_of({{"HOME", blocked.path().string()}}));
+  ASSERT_FALSE(refused) << *refused;
+  EXPECT_TRUE(refused.reason().starts_with("cannot use the folder " +
+                                           (blocked / ".local/share/vemla").string()))
+      << refused.reason();
 }
 
 puzzle::Board board_with(char letter, int cell) {
@@ -96,33 +100,34 @@ std::string progress_file_of(char letter, int cell) {
 
 TEST(SaveElsewhere, GoesUnderTheProgressFilesNameOrBesideAGameThere) {
   const testing::TempFolder data;
-  const SavedElsewhere first = save_elsewhere(data.path(), board_with('K', 7));
-  ASSERT_EQ(first.file, data / kSaveName) << first.problem;
+  const Result<fs::path> first = save_elsewhere(data.path(), board_with('K', 7));
+  ASSERT_TRUE(first) << first.reason();
+  ASSERT_EQ(*first, data / kSaveName);
   EXPECT_EQ(data.get(kSaveName), progress_file_of('K', 7));
 
-  const SavedElsewhere second = save_elsewhere(data.path(), board_with('L', 9));
-  ASSERT_TRUE(second.file.has_value()) << second.problem;
+  const Result<fs::path> second = save_elsewhere(data.path(), board_with('L', 9));
+  ASSERT_TRUE(second) << second.reason();
   EXPECT_EQ(data.get(kSaveName), progress_file_of('K', 7)) << "the game there was saved over";
-  EXPECT_EQ(second.file->parent_path(), data.path());
-  EXPECT_TRUE(second.file->filename().string().starts_with("vemla8-2")) << *second.file;
-  EXPECT_EQ(data.get(second.file->filename().string()), progress_file_of('L', 9));
+  EXPECT_EQ(second->parent_path(), data.path());
+  EXPECT_TRUE(second->filename().string().starts_with("vemla8-2")) << *second;
+  EXPECT_EQ(data.get(second->filename().string()), progress_file_of('L', 9));
 }
 
 TEST(SaveElsewhere, GoesBesideAGameThatPlaysThereWithoutAFileYet) {
   const testing::TempFolder data;
   platform::Files playing(data.path());
   ASSERT_EQ(playing.claim(kSaveName).lock, platform::os::FileLock::State::held);
-  const SavedElsewhere saved = save_elsewhere(data.path(), board_with('M', 3));
-  ASSERT_TRUE(saved.file.has_value()) << saved.problem;
-  EXPECT_NE(saved.file->filename(), kSaveName);
+  const Result<fs::path> saved = save_elsewhere(data.path(), board_with('M', 3));
+  ASSERT_TRUE(saved) << saved.reason();
+  EXPECT_NE(saved->filename(), kSaveName);
   EXPECT_FALSE(data.has(kSaveName));
 }
 
 TEST(SaveElsewhere, SaysWhyAFolderRefusedIt) {
   const testing::TempFolder data;
-  const SavedElsewhere refused = save_elsewhere(data / "missing", board_with('N', 1));
-  EXPECT_FALSE(refused.file.has_value());
-  EXPECT_TRUE(refused.problem.ends_with("No such file or directory")) << refused.problem;
+  const Result<fs::path> refused = save_elsewhere(data / "missing", board_with('N', 1));
+  ASSERT_FALSE(refused) << *refused;
+  EXPECT_TRUE(refused.reason().ends_with("No such file or directory")) << refused.reason();
 }
 
 }  // namespace

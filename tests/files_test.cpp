@@ -687,6 +687,40 @@ TEST_F(FilesTest, AKilledGamesClaimIsFreeAtOnce) {
   EXPECT_EQ(files.claim(kSave).lock, LockState::held);
 }
 
+// SDL shows a message box in a process it forks, which stays while the box does: a game killed
+// under its box leaves no claim in that process, and the next game plays.
+TEST_F(FilesTest, AGameKilledUnderABoxLeavesItsClaimToTheNextGame) {
+  put(kSave, progress_line() + "\r\n 1 \r\n");
+  int ready[2];
+  int answer[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(answer), 0);
+  const pid_t game = ::fork();
+  if (game == 0) {
+    Files files(dir_);
+    if (files.claim(kSave).lock != LockState::held) ::_exit(2);
+    if (::fork() == 0) {  // the box, once it is under way, waits for its answer
+      ::close(answer[1]);
+      const char held = 'h';
+      if (::write(ready[1], &held, 1) != 1) ::_exit(2);
+      char key = 0;
+      (void)!::read(answer[0], &key, 1);
+      ::_exit(0);
+    }
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  ::close(answer[0]);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the game did not claim its file, or its box failed";
+  ::close(ready[0]);
+  ::kill(game, SIGKILL);
+  ::waitpid(game, nullptr, 0);
+  Files files(dir_);
+  EXPECT_EQ(files.claim(kSave).lock, LockState::held) << "the box's process kept the claim";
+  ::close(answer[1]);  // the box goes
+}
+
 // A progress file that is a link is the file it leads to: a game started in the link's folder
 // and one started in the target's folder are two games on one file.
 TEST_F(FilesTest, AClaimGoesPastLinks) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +163,40 @@ TEST_F(HeadlessCli, AnOutputThatCannotBeWrittenIsNamedAndExitsOne) {
     EXPECT_EQ(o.status, 1) << arguments[0] << ": " << o.err;
     EXPECT_NE(o.err.find(arguments[1]), std::string::npos)
         << arguments[0] << " does not name " << arguments[1] << ": " << o.err;
+  }
+  // Every output is tried: the one that fails keeps neither the others from being written nor
+  // its status from the end.
+  const std::map<std::string, std::string> outputs{{"--frames", "frames"},
+                                                   {"--frame", "end.pgm"},
+                                                   {"--png", "end.png"},
+                                                   {"--state", "state.json"}};
+  struct Failing {
+    std::string option;
+    std::string given;
+    std::string named;  // in the error
+  };
+  const Failing failing[] = {
+      // The film stops at its second frame, whose name a folder holds.
+      {"--frames", "frames", "frames/0001.pgm"},
+      {"--frame", "plain-file/end.pgm", "plain-file/end.pgm"},
+      {"--png", "plain-file/end.png", "plain-file/end.png"},
+      {"--state", "plain-file/state.json", "plain-file/state.json"},
+  };
+  for (const Failing& c : failing) {
+    SCOPED_TRACE(c.option);
+    for (const auto& [option, file] : outputs) fs::remove_all(dir_ / file);
+    fs::create_directories(dir_ / "frames" / "0001.pgm");
+    std::vector<std::string> arguments{"--keys", "x"};
+    for (const auto& [option, file] : outputs) {
+      arguments.insert(arguments.end(), {option, option == c.option ? c.given : file});
+    }
+    const Outcome o = run(arguments);
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find(c.named), std::string::npos) << o.err;
+    for (const auto& [option, file] : outputs) {
+      if (option == c.option || option == "--frames") continue;
+      EXPECT_TRUE(fs::exists(dir_ / file)) << option << " was not written";
+    }
   }
 }
 
@@ -668,16 +703,16 @@ TEST_F(HeadlessCli, AKeysFileThatIsNoFileOrTooLargeIsRefused) {
   limit = "";
 #endif
   const Case cases[] = {
-      {"/dev/zero", limit, "\"/dev/zero\": it is not a file or a pipe"},
-      {".", limit, "\".\": it is not a file or a pipe"},
-      {"big.keys", limit, "\"big.keys\" is larger than 16 MiB"},
-      {"/dev/stdin", limit + "head -c 16777217 /dev/zero |",
-       "\"/dev/stdin\" is larger than 16 MiB"},
-      {"/dev/stdin", limit + "cat /dev/zero |", "\"/dev/stdin\" is larger than 16 MiB"},
+      {"/dev/zero", "", "\"/dev/zero\": it is not a file or a pipe"},
+      {".", "", "\".\": it is not a file or a pipe"},
+      {"big.keys", "", "\"big.keys\" is larger than 16 MiB"},
+      {"/dev/stdin", "head -c 16777217 /dev/zero |", "\"/dev/stdin\" is larger than 16 MiB"},
+      {"/dev/stdin", "cat /dev/zero |", "\"/dev/stdin\" is larger than 16 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.prefix) + " --keys-file " + c.file);
-    const Outcome o = run({"--keys-file", c.file}, "timeout 20 " + c.prefix);
+    // The limit is the shell's, for all that follows; the bound only a hang reaches.
+    const Outcome o = run({"--keys-file", c.file}, limit + " " + c.prefix + " timeout 60");
     EXPECT_EQ(o.status, 2) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("usage: vemla-headless"), std::string::npos) << o.err;

@@ -63,11 +63,23 @@ const NamedCase kNamedCases[] = {
     {"Close", {Kind::close, 0}},
 };
 
+// The keys of a script that parses whole.
+KeyScript parsed(std::string_view text, bool skip_newlines = false) {
+  Result<KeyScript> script = parse_key_script(text, skip_newlines);
+  EXPECT_TRUE(script) << text << ": " << script.reason();
+  return script ? std::move(script).value() : KeyScript{};
+}
+
+// Why a wrong one was refused.
+std::string refusal(std::string_view text, bool skip_newlines = false) {
+  const Result<KeyScript> script = parse_key_script(text, skip_newlines);
+  return script ? "(accepted)" : script.reason();
+}
+
 TEST(KeyScript, EveryNameTypesItsKey) {
   for (const NamedCase& c : kNamedCases) {
     const std::string text = std::string("{") + c.name + "}";
-    const KeyScript script = parse_key_script(text);
-    EXPECT_EQ(script.error, "") << text;
+    const KeyScript script = parsed(text);
     ASSERT_EQ(script.keys.size(), 1U) << text;
     EXPECT_EQ(script.keys[0], c.key)
         << text << " gave " << describe(script.keys[0]) << ", expected " << describe(c.key);
@@ -75,8 +87,7 @@ TEST(KeyScript, EveryNameTypesItsKey) {
 }
 
 TEST(KeyScript, OrdinaryBytesTypeThemselvesAmongNamedKeys) {
-  const KeyScript script = parse_key_script("a}{Right} \\\x82");
-  ASSERT_EQ(script.error, "");
+  const KeyScript script = parsed("a}{Right} \\\x82");
   const std::vector<HostKey> expected{{Kind::character, 'a'},  {Kind::character, '}'},
                                       {Kind::extended, 77},    {Kind::character, ' '},
                                       {Kind::character, '\\'}, {Kind::character, 0x82}};
@@ -112,9 +123,26 @@ TEST(KeyScript, WrongNamesAreQuotedInTheError) {
       {"{Click 0005,6}", "\"{Click 0005,6}\""},
   };
   for (const Case& c : cases) {
-    const KeyScript script = parse_key_script(c.text);
-    EXPECT_NE(script.error.find(c.quoted), std::string::npos)
-        << c.text << ": error \"" << script.error << "\" does not quote " << c.quoted;
+    const std::string error = refusal(c.text);
+    EXPECT_NE(error.find(c.quoted), std::string::npos)
+        << c.text << ": error \"" << error << "\" does not quote " << c.quoted;
+  }
+  // A broken name in a long script is quoted by its start, in a line.
+  const std::string long_tail(1 << 20, '7');
+  struct LongCase {
+    std::string text;
+    const char* quoted;
+  };
+  const LongCase long_cases[] = {
+      {"x{" + long_tail, "\"{777"},
+      {"{" + long_tail + "}", "\"{777"},
+      {"{Click 1," + long_tail + "}", "\"{Click 1,777"},
+  };
+  for (const LongCase& c : long_cases) {
+    const std::string error = refusal(c.text);
+    const std::string start = error.substr(0, 80);
+    EXPECT_NE(error.find(c.quoted), std::string::npos) << c.quoted << "...: " << start;
+    EXPECT_LT(error.size(), 200U) << c.quoted << "...: " << start;
   }
 }
 
@@ -122,9 +150,7 @@ TEST(KeyScript, WrongNamesAreQuotedInTheError) {
 // script after another keeps its places.
 TEST(KeyScript, ThePointerIsWrittenAsAClickOrAWheelNotch) {
   using Pointer = PointerInput::Kind;
-  KeyScript script =
-      parse_key_script("{Click 312,140}x{click 0,0}{CLICK 639,479}{WheelUp}y{wheeldown}");
-  ASSERT_EQ(script.error, "");
+  KeyScript script = parsed("{Click 312,140}x{click 0,0}{CLICK 639,479}{WheelUp}y{wheeldown}");
   EXPECT_EQ(script.keys, (std::vector<HostKey>{{Kind::character, 'x'}, {Kind::character, 'y'}}));
   const std::vector<PlacedPointer> expected{{0, {Pointer::press, {312, 140}}},
                                             {1, {Pointer::press, {0, 0}}},
@@ -132,26 +158,25 @@ TEST(KeyScript, ThePointerIsWrittenAsAClickOrAWheelNotch) {
                                             {1, {Pointer::wheel_up, {}}},
                                             {2, {Pointer::wheel_down, {}}}};
   EXPECT_EQ(script.pointers, expected);
-  script.append(parse_key_script("ab{WheelUp}"));
+  script.append(parsed("ab{WheelUp}"));
   ASSERT_EQ(script.pointers.size(), 6U);
   EXPECT_EQ(script.pointers.back(), (PlacedPointer{4, {Pointer::wheel_up, {}}}));
   EXPECT_EQ(script.keys.size(), 4U);
 }
 
 TEST(KeyScript, LineEndsAreSkippedOnlyWhenAsked) {
-  const KeyScript wrapped = parse_key_script("x\r\n{Right}\nc\n", true);
-  ASSERT_EQ(wrapped.error, "");
+  const KeyScript wrapped = parsed("x\r\n{Right}\nc\n", true);
   const std::vector<HostKey> expected{
       {Kind::character, 'x'}, {Kind::extended, 77}, {Kind::character, 'c'}};
   EXPECT_EQ(wrapped.keys, expected);
 
-  const KeyScript typed = parse_key_script("x\n", false);
+  const KeyScript typed = parsed("x\n", false);
   ASSERT_EQ(typed.keys.size(), 2U);
   EXPECT_EQ(typed.keys[1], (HostKey{Kind::character, '\n'}));
 
   // A name does not run across a line end of a keys file.
-  const KeyScript broken = parse_key_script("{Ri\nght}", true);
-  EXPECT_NE(broken.error.find("\"{Ri\""), std::string::npos) << broken.error;
+  const std::string broken = refusal("{Ri\nght}", true);
+  EXPECT_NE(broken.find("\"{Ri\""), std::string::npos) << broken;
 }
 
 TEST(Cp437, TypedTextBecomesCodePageBytes) {

@@ -124,9 +124,9 @@ std::vector<Input> in_order(const KeyScript& script) {
 }
 
 Outcome play(const std::string& script, const Folder& start = {}) {
-  const KeyScript parsed = parse_key_script(script);
-  EXPECT_EQ(parsed.error, "") << script;
-  return play_inputs(in_order(parsed), start);
+  const Result<KeyScript> parsed = parse_key_script(script);
+  EXPECT_TRUE(parsed) << script << ": " << parsed.reason();
+  return play_inputs(in_order(parsed ? *parsed : KeyScript{}), start);
 }
 
 // Where the two runs part, or "" when the player could not tell them apart.

@@ -4,6 +4,7 @@
 #include "frontends/shared/recovery_file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -37,15 +38,15 @@ std::string progress_file_of(std::string_view letters, int cursor) {
 
 TEST(RecoveryFile, KeepsTheBoardAsAProgressFileAndFindsItAgain) {
   const testing::TempFolder folder;
-  const KeptLetters kept = keep_letters(folder.path(), board_with("S.E", 104));
-  ASSERT_TRUE(kept.bytes.has_value()) << kept.problem;
-  EXPECT_EQ(*kept.bytes, progress_file_of("S.E", 104));
-  EXPECT_EQ(folder.get(kKept), *kept.bytes);
+  const Result<std::string> kept = keep_letters(folder.path(), board_with("S.E", 104));
+  ASSERT_TRUE(kept) << kept.reason();
+  EXPECT_EQ(*kept, progress_file_of("S.E", 104));
+  EXPECT_EQ(folder.get(kKept), *kept);
   EXPECT_EQ(folder.listing(), std::set<std::string>{kKept}) << "a temp file stayed";
 
   // An earlier kept game is replaced whole.
-  const KeptLetters again = keep_letters(folder.path(), board_with("..Q", 3));
-  ASSERT_TRUE(again.bytes.has_value()) << again.problem;
+  const Result<std::string> again = keep_letters(folder.path(), board_with("..Q", 3));
+  ASSERT_TRUE(again) << again.reason();
   EXPECT_EQ(folder.get(kKept), progress_file_of("..Q", 3));
 
   const auto written = std::chrono::system_clock::from_time_t(1'700'000'000);
@@ -85,9 +86,11 @@ TEST(RecoveryFile, NeverGoesThroughALinkNorOverAFileTheGameDidNotWrite) {
     const std::set<std::string> before = folder.listing();
     const std::string there =
         fs::is_regular_file(fs::symlink_status(folder / kKept)) ? folder.get(kKept) : std::string();
-    const KeptLetters kept = keep_letters(folder.path(), board_with("NEW", 1));
-    EXPECT_FALSE(kept.bytes.has_value()) << c.what;
-    EXPECT_NE(kept.problem, "") << c.what;
+    const Result<std::string> kept = keep_letters(folder.path(), board_with("NEW", 1));
+    EXPECT_FALSE(kept) << c.what;
+    if (!kept) {
+      EXPECT_NE(kept.reason(), "") << c.what;
+    }
     EXPECT_EQ(folder.get(kSaveName), progress_file_of("OLD", 2)) << c.what;
     EXPECT_EQ(folder.listing(), before) << c.what;
     if (!there.empty()) {
@@ -97,33 +100,57 @@ TEST(RecoveryFile, NeverGoesThroughALinkNorOverAFileTheGameDidNotWrite) {
   }
 }
 
+// A file of another user's under the name (in a folder others may write in, such as /tmp) holds no
+// letters this player typed: it is neither offered, nor written over, nor removed.
+TEST(RecoveryFile, NeverTakesAnotherUsersFileForThePlayers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to a user of the test's own";
+  constexpr uid_t kOther = 64100;
+  const testing::TempFolder folder;
+  fs::permissions(folder.path(), fs::perms::all | fs::perms::sticky_bit);
+  const std::string theirs = progress_file_of("EVIL", 1);
+  folder.put(kKept, theirs);
+  ASSERT_EQ(::lchown((folder / kKept).c_str(), kOther, kOther), 0);
+
+  EXPECT_FALSE(find_kept_game(folder.path()).has_value());
+  const Result<std::string> kept = keep_letters(folder.path(), board_with("NEW", 1));
+  ASSERT_FALSE(kept);
+  EXPECT_EQ(kept.reason(), "it is another user's file");
+  const Result<bool> dropped = drop_kept_letters(folder.path(), theirs);
+  EXPECT_FALSE(dropped && *dropped);
+  EXPECT_EQ(folder.get(kKept), theirs);
+}
+
 TEST(RecoveryFile, OffersOnlyAGameWithLetters) {
   const testing::TempFolder folder;
   EXPECT_FALSE(find_kept_game(folder.path()).has_value()) << "no file";
-  const KeptLetters empty = keep_letters(folder.path(), board_with("", 5));
-  ASSERT_TRUE(empty.bytes.has_value()) << empty.problem;
+  const Result<std::string> empty = keep_letters(folder.path(), board_with("", 5));
+  ASSERT_TRUE(empty) << empty.reason();
   EXPECT_FALSE(find_kept_game(folder.path()).has_value()) << "a file without letters";
 }
 
 TEST(RecoveryFile, IsRemovedOnlyWhileItHoldsWhatWasKept) {
   const testing::TempFolder folder;
-  const KeptLetters kept = keep_letters(folder.path(), board_with("AB", 2));
-  ASSERT_TRUE(kept.bytes.has_value()) << kept.problem;
+  const Result<std::string> kept = keep_letters(folder.path(), board_with("AB", 2));
+  ASSERT_TRUE(kept) << kept.reason();
+  // Whether the file was removed: not (and no problem) while the name holds other bytes, a link
+  // or nothing.
+  const auto dropped = [&](std::string_view bytes) {
+    const Result<bool> result = drop_kept_letters(folder.path(), bytes);
+    EXPECT_TRUE(result) << result.reason();
+    return result && *result;
+  };
 
-  const DroppedLetters other = drop_kept_letters(folder.path(), progress_file_of("AC", 2));
-  EXPECT_FALSE(other.dropped);
-  EXPECT_EQ(other.problem, "");
+  EXPECT_FALSE(dropped(progress_file_of("AC", 2)));
   EXPECT_TRUE(folder.has(kKept)) << "another game under the name was removed";
 
-  const DroppedLetters dropped = drop_kept_letters(folder.path(), *kept.bytes);
-  EXPECT_TRUE(dropped.dropped) << dropped.problem;
+  EXPECT_TRUE(dropped(*kept));
   EXPECT_FALSE(folder.has(kKept));
-  EXPECT_FALSE(drop_kept_letters(folder.path(), *kept.bytes).dropped) << "gone already";
+  EXPECT_FALSE(dropped(*kept)) << "gone already";
 
   // A link to a file that holds those bytes is not the game's own file.
-  folder.put("copy.sav", *kept.bytes);
+  folder.put("copy.sav", *kept);
   fs::create_symlink("copy.sav", folder / kKept);
-  EXPECT_FALSE(drop_kept_letters(folder.path(), *kept.bytes).dropped);
+  EXPECT_FALSE(dropped(*kept));
   EXPECT_TRUE(fs::is_symlink(folder / kKept));
 }
 

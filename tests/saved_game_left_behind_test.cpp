@@ -18,15 +18,16 @@ TEST(SavedGameLeftBehind, IsToldOnlyWhenTheDataFolderHasNone) {
   std::filesystem::create_directories(data);
   std::filesystem::create_directories(here);
   const std::string name = testing::kSaveName;
-  EXPECT_EQ(saved_game_left_behind(data, here, name), "") << "no saved game anywhere";
+  EXPECT_EQ(saved_game_left_behind(data, here, name), std::nullopt) << "no saved game anywhere";
   folder.put("here/" + name, "A");
-  const std::string line = saved_game_left_behind(data, here, name);
+  const std::string line = saved_game_left_behind(data, here, name).value_or("(no line)");
   EXPECT_NE(line.find((here / name).string() + " is a saved game"), std::string::npos) << line;
   EXPECT_NE(line.find("start vemla --save-dir . in " + here.string()), std::string::npos) << line;
   EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
-  EXPECT_EQ(saved_game_left_behind(data, data, name), "") << "started in the data folder";
+  EXPECT_EQ(saved_game_left_behind(data, data, name), std::nullopt) << "started in the data folder";
   folder.put("data/" + name, "B");
-  EXPECT_EQ(saved_game_left_behind(data, here, name), "") << "the data folder has its own";
+  EXPECT_EQ(saved_game_left_behind(data, here, name), std::nullopt)
+      << "the data folder has its own";
 }
 
 }  // namespace

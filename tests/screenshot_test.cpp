@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display.hpp"
+#include "support/succeeded.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vemla::frontends {
@@ -43,7 +44,7 @@ Display sample_screen() {
 TEST_F(ImageFiles, PgmIsTheHeaderAndOneIndexBytePerPixel) {
   const Display d = sample_screen();
   const auto path = dir / "screen.pgm";
-  ASSERT_EQ(write_pgm(path, d.frame(), 640, 480), "");
+  ASSERT_TRUE(testing::succeeded(write_pgm(path, d.frame(), 640, 480)));
   const std::string bytes = read_all(path);
   const std::string header = "P5\n640 480\n15\n";
   ASSERT_EQ(bytes.size(), header.size() + 640 * 480);
@@ -64,7 +65,7 @@ TEST_F(ImageFiles, TextScreenPgmIs640By400) {
   d.set_colour(15, 1);
   d.write_text("\xDB");
   const auto path = dir / "text.pgm";
-  ASSERT_EQ(write_pgm(path, d.frame(), 640, d.frame_height()), "");
+  ASSERT_TRUE(testing::succeeded(write_pgm(path, d.frame(), 640, d.frame_height())));
   const std::string bytes = read_all(path);
   const std::string header = "P5\n640 400\n15\n";
   ASSERT_EQ(bytes.size(), header.size() + 640 * 400);
@@ -76,7 +77,7 @@ TEST_F(ImageFiles, TextScreenPgmIs640By400) {
 TEST_F(ImageFiles, PngReadsBackInThePaletteColours) {
   const Display d = sample_screen();
   const auto path = dir / "screen.png";
-  ASSERT_EQ(write_png(path, d.frame(), 640, 480), "");
+  ASSERT_TRUE(testing::succeeded(write_png(path, d.frame(), 640, 480)));
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -100,12 +101,16 @@ TEST_F(ImageFiles, PngReadsBackInThePaletteColours) {
 TEST_F(ImageFiles, FailuresNameTheFileAndTheReason) {
   const Display d;
   const auto path = dir / "no such folder" / "screen";
-  for (const std::string& message :
+  for (const Result<>& written :
        {write_pgm(path, d.frame(), 640, 480), write_png(path, d.frame(), 640, 480)}) {
+    ASSERT_FALSE(written);
+    const std::string& message = written.reason();
     EXPECT_NE(message.find(path.string()), std::string::npos) << message;
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
   }
-  const std::string wrong_size = write_pgm(dir / "small.pgm", d.frame(), 640, 400);
+  const Result<> small = write_pgm(dir / "small.pgm", d.frame(), 640, 400);
+  ASSERT_FALSE(small);
+  const std::string& wrong_size = small.reason();
   EXPECT_NE(wrong_size.find("small.pgm"), std::string::npos) << wrong_size;
   EXPECT_FALSE(std::filesystem::exists(dir / "small.pgm"));
 }

@@ -67,6 +67,7 @@ void own(const fs::path& path, uid_t uid) {
 struct Game {
   pid_t pid = -1;
   fs::path err;
+  fs::path runtime;  // the session's runtime folder for the game, or none
 
   void start(uid_t uid, const fs::path& folder, const std::vector<std::string>& arguments,
              const fs::path& err_file) {
@@ -75,7 +76,12 @@ struct Game {
     if (pid == 0) {
       const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-      ::unsetenv("XDG_RUNTIME_DIR");  // the session's, which is not the player's
+      // The test's own session has one that is not the player's.
+      if (runtime.empty()) {
+        ::unsetenv("XDG_RUNTIME_DIR");
+      } else {
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      }
       const std::string id = std::to_string(uid);
       const std::string reuid = "--reuid=" + id;
       const std::string regid = "--regid=" + id;
@@ -245,6 +251,66 @@ TEST_F(SharedFolder, ALinkOfAnotherUsersIsNeverFollowed) {
   EXPECT_NE(said.find("the game was saved to vemla8-"), std::string::npos) << said;
 }
 
+// The outputs the player names in a folder others share: a link another user put under the name
+// is never followed (the player's file it leads to stays as it was), the player's own link is.
+TEST_F(SharedFolder, NoOutputGoesThroughALinkOfAnotherUsers) {
+  const std::string bashrc = read_file(home_ / ".bashrc");
+  struct Case {
+    const char* name;  // the link's, in the shared folder
+    std::vector<std::string> arguments;
+  };
+  const fs::path at = shared_;
+  const Case cases[] = {
+      {"state.json", {"--keys", "x", "--state", at / "state.json"}},
+      {"screen.png", {"--keys", "x", "--png", at / "screen.png"}},
+      {"screen.pgm", {"--keys", "x", "--frame", at / "screen.pgm"}},
+      {"0000.pgm", {"--keys", "x", "--frames", at}},
+      {"puzzle.puz", {"--export-puz", at / "puzzle.puz"}},
+      {"puzzle.ipuz", {"--export-ipuz", at / "puzzle.ipuz"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(
+        run_as(kOther, shared_, "ln -s " + quoted((home_ / ".bashrc").string()) + " " + c.name), 0);
+    Game game;
+    game.start(kPlayer, film_, c.arguments, work_ / "game.err");
+    const int status = game.wait();
+    const std::string said = game.said();
+    EXPECT_EQ(status, 1) << c.name << ": " << said;
+    EXPECT_NE(said.find("it is a link that another user made in a folder others may write in"),
+              std::string::npos)
+        << c.name << ": " << said;
+    EXPECT_EQ(read_file(home_ / ".bashrc"), bashrc) << c.name;
+  }
+  // The player's own link there leads the output where the player meant it.
+  ASSERT_EQ(
+      run_as(kPlayer, shared_, "ln -s " + quoted((home_ / "screen.png").string()) + " mine.png"),
+      0);
+  Game game;
+  game.start(kPlayer, film_, {"--keys", "x", "--png", shared_ / "mine.png"}, work_ / "game.err");
+  EXPECT_EQ(game.wait(), 0) << game.said();
+  EXPECT_EQ(read_file(home_ / "screen.png").substr(1, 3), "PNG");
+}
+
+// Another user puts a spare under the game's own form beside a progress file the player cannot
+// read (a link of theirs): the game names the player's own spare as the newest, never theirs,
+// however new its name says it is.
+TEST_F(SharedFolder, ASpareOfAnotherUsersIsNeverOfferedAsThePlayers) {
+  const std::string theirs = "vemla8-29991231-235959.sav";
+  const std::string mine = "vemla8-20200101-000000.sav";
+  std::ofstream(shared_ / theirs, std::ios::binary) << saved_file('O');
+  own(shared_ / theirs, kOther);
+  std::ofstream(shared_ / mine, std::ios::binary) << saved_file('P');
+  own(shared_ / mine, kPlayer);
+  ASSERT_EQ(
+      run_as(kOther, shared_, "ln -s " + quoted((home_ / ".bashrc").string()) + " vemla8.sav"), 0);
+  Game game;
+  game.start(kPlayer, shared_, {"--keys", "x"}, work_ / "game.err");
+  EXPECT_EQ(game.wait(), 0) << game.said();
+  const std::string said = game.said();
+  EXPECT_EQ(said.find(theirs), std::string::npos) << said;
+  EXPECT_NE(said.find("the newest game saved beside it is " + mine), std::string::npos) << said;
+}
+
 // Runs a child as uid that takes a lock on path (flock on a folder opened for reading, as any who
 // may read it can; or a POSIX write lock on a file it may write) and holds it until stopped.
 class LockHolder {
@@ -341,6 +407,35 @@ TEST_F(SharedFolder, AClaimHeldByAnotherUsersProcessIsToldAsSuch) {
             "vemla-headless: another user's process holds vemla8.sav in this folder locked; the "
             "game leaves it alone\n");
   EXPECT_EQ(read_file(shared_ / kSaveName), saved_file('O'));
+}
+
+// Two of the player's games on one file, the first started where the session has a runtime
+// folder and the second where none is set (over ssh, say), so that their lock files are in two
+// folders: the second is told that another game plays, not that another user holds the file.
+TEST_F(SharedFolder, ThePlayersSecondGameIsToldSoWhateverItsRuntimeFolder) {
+  const fs::path mine = work_ / "mine";
+  const fs::path runtime = work_ / "runtime";
+  fs::create_directory(mine);
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  std::ofstream(mine / kSaveName, std::ios::binary) << saved_file('O');
+  for (const fs::path& p : {mine, runtime, mine / kSaveName}) own(p, kPlayer);
+
+  FrameGate playing(film_ / "0001.pgm");  // the first game at its continue prompt
+  Game first;
+  first.runtime = runtime;
+  first.start(kPlayer, mine, {"--keys", "xCQ{Esc}y", "--frames", film_.string()},
+              work_ / "first.err");
+  ASSERT_TRUE(playing.reached()) << "waited " << kBoundSeconds << " s for the first game";
+  Game second;
+  second.start(kPlayer, mine, {"--keys", "xCZ{Esc}y"}, work_ / "second.err");
+  EXPECT_EQ(second.wait(), 1);
+  EXPECT_EQ(second.said(),
+            "vemla-headless: another game is playing with vemla8.sav in this folder; finish that "
+            "one first\n");
+  ASSERT_TRUE(playing.release()) << "the first game never finished its frame";
+  EXPECT_EQ(first.wait(), 0) << first.said();
+  EXPECT_EQ(read_file(mine / kSaveName), saved_file('Q'));
 }
 
 // Where no claim can be made (no progress file yet, and the player's private folder for claims

@@ -9,24 +9,28 @@
 namespace vemla::frontends {
 namespace {
 
-ParsedWindowOptions parse(const std::vector<std::string_view>& arguments) {
-  return parse_window_options(arguments);
+// The options of a good command line.
+WindowOptions parse(const std::vector<std::string_view>& arguments) {
+  const Result<WindowOptions> parsed = parse_window_options(arguments);
+  EXPECT_TRUE(parsed) << parsed.reason();
+  return parsed ? *parsed : WindowOptions{};
+}
+
+// Why a wrong one was refused.
+std::string refusal(const std::vector<std::string_view>& arguments) {
+  const Result<WindowOptions> parsed = parse_window_options(arguments);
+  return parsed ? "(accepted)" : parsed.reason();
 }
 
 TEST(WindowOptions, NoneGiveTheDefaults) {
-  const ParsedWindowOptions parsed = parse({});
-  EXPECT_EQ(parsed.error, "");
-  const WindowOptions& o = parsed.options;
+  const WindowOptions o = parse({});
   EXPECT_FALSE(o.help || o.version || o.fullscreen || o.whole_scales || o.square_pixels);
   EXPECT_FALSE(o.scale || o.renderer || o.save_dir);
 }
 
 TEST(WindowOptions, EachOptionSetsItsOwnField) {
-  const ParsedWindowOptions parsed =
-      parse({"--fullscreen", "--integer", "--square-pixels", "--scale", "3", "--renderer",
-             "accelerated", "--save-dir", "/tmp/games"});
-  ASSERT_EQ(parsed.error, "");
-  const WindowOptions& o = parsed.options;
+  const WindowOptions o = parse({"--fullscreen", "--integer", "--square-pixels", "--scale", "3",
+                                 "--renderer", "accelerated", "--save-dir", "/tmp/games"});
   EXPECT_TRUE(o.fullscreen);
   EXPECT_TRUE(o.whole_scales);
   EXPECT_TRUE(o.square_pixels);
@@ -35,14 +39,14 @@ TEST(WindowOptions, EachOptionSetsItsOwnField) {
   EXPECT_EQ(o.save_dir, std::filesystem::path("/tmp/games"));
   EXPECT_FALSE(o.help || o.version);
 
-  EXPECT_TRUE(parse({"--help"}).options.help);
-  EXPECT_TRUE(parse({"-h"}).options.help);
-  EXPECT_TRUE(parse({"--version"}).options.version);
-  EXPECT_FALSE(parse({"--version"}).options.help);
-  EXPECT_EQ(parse({"--renderer=software"}).options.renderer, Renderer::software);
-  EXPECT_EQ(parse({"--scale=16"}).options.scale, 16);
-  EXPECT_EQ(parse({"--scale", "1"}).options.scale, 1);
-  EXPECT_EQ(parse({"--save-dir=a b"}).options.save_dir, std::filesystem::path("a b"));
+  EXPECT_TRUE(parse({"--help"}).help);
+  EXPECT_TRUE(parse({"-h"}).help);
+  EXPECT_TRUE(parse({"--version"}).version);
+  EXPECT_FALSE(parse({"--version"}).help);
+  EXPECT_EQ(parse({"--renderer=software"}).renderer, Renderer::software);
+  EXPECT_EQ(parse({"--scale=16"}).scale, 16);
+  EXPECT_EQ(parse({"--scale", "1"}).scale, 1);
+  EXPECT_EQ(parse({"--save-dir=a b"}).save_dir, std::filesystem::path("a b"));
 }
 
 struct WrongCase {
@@ -67,7 +71,7 @@ const WrongCase kWrongCases[] = {
 
 TEST(WindowOptions, AWrongOneIsNamedInOneLine) {
   for (const WrongCase& c : kWrongCases) {
-    const std::string error = parse(c.arguments).error;
+    const std::string error = refusal(c.arguments);
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }

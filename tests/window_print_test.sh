@@ -17,10 +17,15 @@ done
 fixtures=$(cd "$(dirname "$0")/support" && pwd)
 
 # The desktop's opener, as the test wants it: it notes the file and ends with the status in
-# $work/opener-status (0 when there is none).
+# $work/opener-status (0 when there is none); while $work/opener-stays is there it stays, as
+# with a desktop whose opener waits for the viewer to close, until $work/release appears.
 mkdir -p "$work/bin"
 cat >"$work/bin/xdg-open" <<EOF
 #!/bin/sh
+if [ -e "$work/opener-stays" ]; then
+  echo \$\$ >"$work/opener-pid"
+  for _ in \$(seq 600); do [ -e "$work/release" ] && break; sleep 0.1; done
+fi
 printf '%s\n' "\$1" >>"$work/opened"
 exit "\$(cat "$work/opener-status" 2>/dev/null || echo 0)"
 EOF
@@ -111,6 +116,22 @@ grep -q "printed to $second (it was not opened: xdg-open found no program for it
   "$work/vemla.out" || fail "the box did not say where the PDF went: $(cat "$work/vemla.out")"
 keys+=n
 expect_picture after-second-print "$keys"
+
+# A viewer that stays open: the game answers keys meanwhile, and the opener is reaped as soon as
+# it ends, not left behind as a zombie until the next print.
+echo 0 >"$work/opener-status"
+: >"$work/opener-stays"
+press ctrl+p
+wait_until "the opener to start" test -s "$work/opener-pid"
+opener=$(cat "$work/opener-pid")
+type_keys "o"
+keys+=o
+expect_picture while-viewer-open "$keys"
+: >"$work/release"
+expect_opened 3
+opener_reaped() { ! ps -o stat= -p "$opener" >/dev/null; }
+wait_until "the ended opener (pid $opener) to be reaped by vemla" opener_reaped
+rm "$work/opener-stays"
 leave_unsaved
 
 # One letter short of the solution: the title says so only once the last right letter is in.

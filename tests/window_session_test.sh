@@ -3,7 +3,8 @@
 # (then SIGKILL, as a logout does), SIGHUP and the X server's end keep the letters on the screen in
 # vemla8-unsaved.sav and never touch vemla8.sav; the next start offers them (continued or dropped);
 # the player's Y or N at the save prompt that SIGTERM brings removes them. A save that fails in a
-# read-only folder says why in a box and goes to the player's data folder instead.
+# read-only folder says why in a box and goes to the player's data folder instead. A game killed
+# under a box leaves the next game free to start.
 # Needs the Debian packages xvfb, xdotool and imagemagick.
 set -u
 
@@ -111,6 +112,29 @@ expect_exit 129 "SIGHUP"
 saved_by "xHU{Down}P{Esc}y" "$work/kept.expected"
 same_file "$kept" "$work/kept.expected" "SIGHUP"
 gone "$work/game/vemla8.sav" || fail "SIGHUP wrote vemla8.sav"
+
+# SIGTERM, then SIGKILL, while a box is up (SDL shows it in a process of its own): the letters are
+# kept, the box goes with the game, and the next game starts.
+rm -f "$kept"
+start_vemla
+type_keys "xBO"
+expect_picture box-play "xBO"
+press F1
+wait_for find_box || fail "no box of the window's keys within $wait_limit s"
+kill -TERM "$vemla_pid"
+wait_until "the letters to be kept after SIGTERM under a box" test -f "$kept"
+kill -KILL "$vemla_pid"
+wait "$vemla_pid" 2>/dev/null
+vemla_pid=""
+no_box() { ! find_box; }
+wait_until "the box of the killed game to go with it" no_box
+saved_by "xBO{Esc}y" "$work/kept.expected"
+same_file "$kept" "$work/kept.expected" "SIGTERM then SIGKILL under a box"
+start_vemla
+said "another game" && fail "the game killed under its box still held its file: $(cat "$work/vemla.out")"
+kill -KILL "$vemla_pid"
+wait "$vemla_pid" 2>/dev/null
+vemla_pid=""
 
 rm -f "$kept"
 start_vemla

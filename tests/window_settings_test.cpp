@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "support/temp_folder.hpp"
@@ -32,13 +33,13 @@ const GoodCase kGoodCases[] = {
 
 TEST(WindowSettingsParse, ReadsWhatIsThere) {
   for (const GoodCase& c : kGoodCases) {
-    const SettingsRead read = parse_window_settings(c.text);
-    EXPECT_EQ(read.problem, "") << c.what;
-    EXPECT_EQ(read.settings.fullscreen, c.fullscreen) << c.what;
-    EXPECT_EQ(read.settings.window.has_value(), c.window.has_value()) << c.what;
-    if (read.settings.window && c.window) {
-      EXPECT_EQ(read.settings.window->width, c.window->width) << c.what;
-      EXPECT_EQ(read.settings.window->height, c.window->height) << c.what;
+    const Result<WindowSettings> read = parse_window_settings(c.text);
+    ASSERT_TRUE(read) << c.what << ": " << read.reason();
+    EXPECT_EQ(read->fullscreen, c.fullscreen) << c.what;
+    EXPECT_EQ(read->window.has_value(), c.window.has_value()) << c.what;
+    if (read->window && c.window) {
+      EXPECT_EQ(read->window->width, c.window->width) << c.what;
+      EXPECT_EQ(read->window->height, c.window->height) << c.what;
     }
   }
 }
@@ -67,27 +68,33 @@ const DamagedCase kDamagedCases[] = {
 
 TEST(WindowSettingsParse, ADamagedFileIsIgnoredWhole) {
   for (const DamagedCase& c : kDamagedCases) {
-    const SettingsRead read = parse_window_settings(c.text);
-    EXPECT_NE(read.problem.find(c.problem), std::string::npos)
-        << "file \"" << c.text << "\": problem \"" << read.problem << "\"";
-    EXPECT_EQ(read.settings, WindowSettings{}) << c.text;
+    const Result<WindowSettings> read = parse_window_settings(c.text);
+    ASSERT_FALSE(read) << "file \"" << c.text << "\" was read";
+    EXPECT_NE(read.reason().find(c.problem), std::string::npos)
+        << "file \"" << c.text << "\": problem \"" << read.reason() << "\"";
   }
   const std::string long_file(4097, '#');
-  EXPECT_EQ(parse_window_settings(long_file).problem, "it is longer than 4096 bytes");
-  EXPECT_EQ(parse_window_settings(long_file.substr(1)).problem, "");
+  const Result<WindowSettings> too_long = parse_window_settings(long_file);
+  ASSERT_FALSE(too_long);
+  EXPECT_EQ(too_long.reason(), "it is longer than 4096 bytes");
+  const Result<WindowSettings> longest = parse_window_settings(long_file.substr(1));
+  ASSERT_TRUE(longest) << longest.reason();
+  EXPECT_EQ(*longest, WindowSettings{});
 }
 
 TEST(WindowSettingsFormat, ReadsBackAsWrittenAndKeepsOtherKeys) {
-  const SettingsRead read =
+  const Result<WindowSettings> read =
       parse_window_settings("zoom-mode = odd\nfullscreen=0\nwidth=1000\nheight=750\nx_y=1 2\n");
-  ASSERT_EQ(read.problem, "");
-  WindowSettings changed = read.settings;
+  ASSERT_TRUE(read) << read.reason();
+  WindowSettings changed = *read;
   changed.fullscreen = true;
   const std::string text = format_window_settings(changed);
   EXPECT_EQ(text,
             "# The Vemla window as it was last left; vemla --help tells the options.\n"
             "fullscreen=1\nwidth=1000\nheight=750\nzoom-mode=odd\nx_y=1 2\n");
-  EXPECT_EQ(parse_window_settings(text).settings, changed);
+  const Result<WindowSettings> back = parse_window_settings(text);
+  ASSERT_TRUE(back) << back.reason();
+  EXPECT_EQ(*back, changed);
 }
 
 TEST(WindowSettingsPath, FollowsTheBaseDirectoryRules) {
@@ -124,15 +131,20 @@ TEST(WindowSettingsPath, FollowsTheBaseDirectoryRules) {
 TEST(WindowSettingsFile, IsWrittenWholeIntoAFolderItMakes) {
   testing::TempFolder folder;
   const std::filesystem::path path = folder / "config" / "vemla" / "vemla.ini";
-  EXPECT_EQ(read_window_settings(path).problem, "");  // not there yet: no problem
+  // Not there yet: no settings, and no problem.
+  const Result<WindowSettings> none = read_window_settings(path);
+  ASSERT_TRUE(none) << none.reason();
+  EXPECT_EQ(*none, WindowSettings{});
   WindowSettings settings;
   settings.window = Size{1500, 800};
-  ASSERT_EQ(write_window_settings(path, settings), "");
-  EXPECT_EQ(read_window_settings(path).settings, settings);
-
-  settings.fullscreen = true;
-  ASSERT_EQ(write_window_settings(path, settings), "");
-  EXPECT_EQ(read_window_settings(path).settings, settings);
+  for (const bool fullscreen : {false, true}) {
+    if (fullscreen) settings.fullscreen = true;
+    const Result<> written = write_window_settings(path, settings);
+    ASSERT_TRUE(written) << written.reason();
+    const Result<WindowSettings> read = read_window_settings(path);
+    ASSERT_TRUE(read) << read.reason();
+    EXPECT_EQ(*read, settings);
+  }
   // Only the file itself is left in its folder: the new one replaced it by name.
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
@@ -144,12 +156,17 @@ TEST(WindowSettingsFile, IsWrittenWholeIntoAFolderItMakes) {
 TEST(WindowSettingsFile, ReportsWhatCannotBeReadOrWritten) {
   testing::TempFolder folder;
   folder.put("file", "x");
-  EXPECT_NE(write_window_settings(folder / "file" / "vemla.ini", {}), "");
+  EXPECT_FALSE(write_window_settings(folder / "file" / "vemla.ini", {}));
   std::filesystem::create_directory(folder / "vemla.ini");
-  EXPECT_EQ(read_window_settings(folder / "vemla.ini").problem, "it is not a plain file");
-  EXPECT_NE(write_window_settings(folder / "vemla.ini", {}), "");
+  EXPECT_FALSE(write_window_settings(folder / "vemla.ini", {}));
   folder.put("big.ini", std::string(5000, '#'));
-  EXPECT_EQ(read_window_settings(folder / "big.ini").problem, "it is longer than 4096 bytes");
+  const std::pair<const char*, const char*> unread[] = {
+      {"vemla.ini", "it is not a plain file"}, {"big.ini", "it is longer than 4096 bytes"}};
+  for (const auto& [name, problem] : unread) {
+    const Result<WindowSettings> read = read_window_settings(folder / name);
+    ASSERT_FALSE(read) << name;
+    EXPECT_EQ(read.reason(), problem) << name;
+  }
 }
 
 // A settings file that the window could not read as its own is never written over, and neither
@@ -176,17 +193,21 @@ TEST(WindowSettingsFile, AFileThatIsNotTheWindowsIsNeverWrittenOver) {
     const std::filesystem::path file = folder / (c.link ? "notes.txt" : c.name);
     std::ofstream(file, std::ios::binary) << c.bytes;
     if (c.link) std::filesystem::create_symlink("notes.txt", folder / c.name);
-    const std::string said = write_window_settings(folder / c.name, settings);
-    EXPECT_NE(said.find("is left as it is"), std::string::npos) << said;
+    const Result<> said = write_window_settings(folder / c.name, settings);
+    ASSERT_FALSE(said);
+    EXPECT_NE(said.reason().find("is left as it is"), std::string::npos) << said.reason();
     EXPECT_EQ(folder.get(file.filename().string()), c.bytes);
     EXPECT_EQ(std::filesystem::is_symlink(folder / c.name), c.link);
   }
   // The player's own link to settings of the window's, kept elsewhere, is written through.
   folder.put("kept.ini", "fullscreen=0\n");
   std::filesystem::create_symlink("kept.ini", folder / "vemla.ini");
-  ASSERT_EQ(write_window_settings(folder / "vemla.ini", settings), "");
+  const Result<> through = write_window_settings(folder / "vemla.ini", settings);
+  ASSERT_TRUE(through) << through.reason();
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "vemla.ini"));
-  EXPECT_EQ(read_window_settings(folder / "kept.ini").settings.fullscreen, true);
+  const Result<WindowSettings> kept = read_window_settings(folder / "kept.ini");
+  ASSERT_TRUE(kept) << kept.reason();
+  EXPECT_EQ(kept->fullscreen, true);
 }
 
 }  // namespace

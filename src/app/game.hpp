@@ -31,8 +31,6 @@ std::string_view to_string(WaitingFor w);
 
 using platform::RunResult;
 
-// The one name of the progress file, for reading and for writing.
-inline constexpr std::string_view kProgressFileName = "vemla8.sav";
 // The names tried beside it for a game that may not be saved over it: more than a player makes
 // in a second by far, so that running out says that something else takes them.
 inline constexpr int kMostSpareNames = 10000;
@@ -40,16 +38,16 @@ inline constexpr int kMostSpareNames = 10000;
 // Claims the progress file (or the spare name) for a game about to run (Files::claim), sweeping
 // away what saves killed before they ended left beside it.
 platform::Files::Claim claim_progress_file(platform::Files& files,
-                                           std::string_view name = kProgressFileName);
+                                           std::string_view name = save::kProgressFileName);
 // The newest game saved beside a progress file that could not be read, which the player may
 // choose to continue instead: its name, if there is one.
 std::optional<std::string> newest_spare(const platform::Files& files);
 
 class Game {
  public:
-  // The game on the progress file name: kProgressFileName, or a spare that the player chose to
-  // continue (see newest_spare).
-  explicit Game(platform::Pc& pc, std::string_view progress_name = kProgressFileName)
+  // The game on the progress file name: the progress file's own, or a spare that the player chose
+  // to continue (see newest_spare).
+  explicit Game(platform::Pc& pc, std::string_view progress_name = save::kProgressFileName)
       : pc_(pc), progress_name_(progress_name) {}
   // Runs the game from the title screen to the farewell screen, then tells the host how it
   // ended. Returns early, with ended false, when the host runs out of keys.

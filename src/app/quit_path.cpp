@@ -116,7 +116,7 @@ void Game::save_progress() {
   // Each name is made only while nothing has it, so no earlier spare is ever saved over.
   std::string name;
   for (int n = 1; n <= kMostSpareNames; ++n) {
-    name = save::spare_name(kProgressFileName, when, n);
+    name = save::spare_name(save::kProgressFileName, when, n);
     if (save::write_progress(pc_.files, name, board_, true) == platform::ErrorCode::none) {
       saved_beside_ = RunResult::SavedBeside{name, progress_name_, *beside_because, moved};
       return;

@@ -313,9 +313,15 @@ void Display::rasterise_line(Point a, Point b, int c) {
   painted(left, top, right, bottom);
   // The boxes and the grid are rows and columns of pixels: the same pixels as a step-by-step line.
   if (a.y == b.y || a.x == b.x) {
-    for (int y = top; y <= bottom; ++y) {
-      std::memset(&pixels_[static_cast<std::size_t>(y * kScreenWidth + left)], c,
-                  static_cast<std::size_t>(right - left + 1));
+    // A column is a byte a row: a call to fill each would cost several times the byte.
+    std::uint8_t* at = pixels_.get() + static_cast<std::size_t>(top * kScreenWidth + left);
+    const auto colour = static_cast<std::uint8_t>(c);
+    for (int y = top; y <= bottom; ++y, at += kScreenWidth) {
+      if (left == right) {
+        *at = colour;
+      } else {
+        fill_bytes(at, right - left + 1, colour);
+      }
     }
     return;
   }

@@ -112,7 +112,10 @@ struct Place {
   std::optional<FileIdentity> file;   // what has the name there, if anything
   std::optional<Failure> not_a_file;  // it is no plain file: why (a directory, a pipe, ...)
   std::uint64_t names = 0;            // how many names (hard links) the file has
-  std::filesystem::path shown;        // for messages: where a link led, or empty
+  // The file belongs to another user (POSIX: its owner is not the player). Such a file is never
+  // one of the game's own small files (a spare, a recovery file), which the player's game made.
+  bool others_file = false;
+  std::filesystem::path shown;  // for messages: where a link led, or empty
   // The name leads nowhere the game may read or write: a link another user made in a folder
   // others may write in (foreign_link), a loop of links, a folder of a link that is a file.
   std::optional<Failure> failure;

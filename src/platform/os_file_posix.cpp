@@ -2,11 +2,13 @@
 // kin), links followed only where the player may have made them.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -349,6 +351,7 @@ Place find_place(const Folder& folder, std::string_view name) {
     if (!S_ISLNK(info.st_mode)) {
       place.file = identity_of(info);
       place.names = info.st_nlink;
+      place.others_file = info.st_uid != ::geteuid();
       if (!S_ISREG(info.st_mode)) place.not_a_file = not_a_file(info.st_mode);
       return place;
     }
@@ -628,6 +631,42 @@ void Replacement::discard() {
 
 // --- One game at a time ----------------------------------------------------------------------
 
+namespace {
+
+// The descriptors that hold claims, each plus one (0: a free slot). A child made by fork() shares
+// their open files, and so their locks: SDL shows an X11 message box in one, which would keep the
+// claim of a game killed under its box for as long as the box stays, and turn the next game away.
+// Such a child closes its copies at once; the parent's locks stay, as they are the open files'.
+std::array<std::atomic<int>, 8> claim_descriptors{};
+
+[[maybe_unused]] void close_claims_in_child() {
+  for (std::atomic<int>& slot : claim_descriptors) {
+    if (const int held = slot.exchange(0); held > 0) ::close(held - 1);
+  }
+}
+
+[[maybe_unused]] void note_claim_descriptor(int fd) {
+#ifndef __EMSCRIPTEN__
+  static const bool closed_in_children =
+      ::pthread_atfork(nullptr, nullptr, close_claims_in_child) == 0;
+  (void)closed_in_children;
+#endif
+  for (std::atomic<int>& slot : claim_descriptors) {
+    int free = 0;
+    if (slot.compare_exchange_strong(free, fd + 1)) return;
+  }
+}
+
+void close_claim_descriptor(int fd) {
+  for (std::atomic<int>& slot : claim_descriptors) {
+    int held = fd + 1;
+    if (slot.compare_exchange_strong(held, 0)) break;
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
 #ifndef __EMSCRIPTEN__  // a page keeps no claims (see FileLock::acquire)
 namespace {
 
@@ -776,6 +815,7 @@ FileLock::State FileLock::acquire(const Place& place) {
     }
     if (fd >= 0) {
       own_handle_ = fd;
+      note_claim_descriptor(fd);
     } else {
       why = std::strerror(e);
     }
@@ -788,11 +828,18 @@ FileLock::State FileLock::acquire(const Place& place) {
       const int e = lock_whole_file(fd);
       if (e == 0) {
         file_handle_ = fd;
+        note_claim_descriptor(fd);
       } else {
+        struct stat info {};
+        // The lock needs the file open for writing: on a file only the player may write, its
+        // holder is the player's own, whatever runtime folder that game took its lock file in.
+        const bool others_may_write = ::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() ||
+                                      (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
         ::close(fd);
         if (e == EAGAIN || e == EACCES) {
-          // Held without the player's own lock: not one of the player's games.
-          const bool foreign = own_handle_ != kNoHandle;
+          // Held without the player's own lock: not one of the player's games, unless no one
+          // else could have taken it.
+          const bool foreign = own_handle_ != kNoHandle && others_may_write;
           release();
           state_ = foreign ? State::foreign : State::busy;
           reason_ = foreign ? "another user's process holds it" : "another game holds it";
@@ -816,9 +863,10 @@ void FileLock::release() {
   if (own_handle_ != kNoHandle) {
     // Removed while still locked, so that the next claim makes a fresh one (see take_lock_file).
     ::unlinkat(fd_of(own_folder_), own_name_.c_str(), 0);
-    ::close(fd_of(std::exchange(own_handle_, kNoHandle)));
+    close_claim_descriptor(fd_of(std::exchange(own_handle_, kNoHandle)));
   }
-  if (file_handle_ != kNoHandle) ::close(fd_of(std::exchange(file_handle_, kNoHandle)));
+  if (file_handle_ != kNoHandle)
+    close_claim_descriptor(fd_of(std::exchange(file_handle_, kNoHandle)));
   state_ = State::none;
 }
 

@@ -19,16 +19,25 @@ char cell_letter(unsigned char byte) {
   return 0;
 }
 
-// The cursor cell from the text of the second line; outside 1..125 (or no number) it is cell 1.
-int cursor_cell_from(std::string_view text) {
-  std::size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return 1;
+// The number at the start of a second line split off by hand, after any blanks.
+std::optional<int> number_in(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return std::nullopt;
   text.remove_prefix(start);
   int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || value < 1 || value > puzzle::kCellCount) return 1;
-  (void)end;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
+    return std::nullopt;
+  }
   return value;
+}
+
+// Where the cursor may stand: a cell of the grid, 1 to 125.
+bool is_grid_cell(int number) { return number >= 1 && number <= puzzle::kCellCount; }
+
+// The cursor's cell for the second line's number, however the line ended: that cell, else (none,
+// or no cell of the grid) cell 1.
+int cursor_cell_for(std::optional<int> number) {
+  return number && is_grid_cell(*number) ? *number : 1;
 }
 
 }  // namespace
@@ -44,7 +53,6 @@ std::optional<Progress> read_progress(platform::Files& files, std::string_view n
   int cursor = 0;
   files.read_line(line);
   const ErrorCode cursor_error = files.read_integer(cursor);
-  if (cursor_error != ErrorCode::none) cursor = 0;
   // A file with bare LF line ends comes back as one line with nothing after it: split it at the
   // first LF. An LF in a line that a CR ended is just another byte of that line.
   std::string second;
@@ -64,9 +72,12 @@ std::optional<Progress> read_progress(platform::Files& files, std::string_view n
     progress.unreadable = files.unreadable()->reason;
     return progress;
   }
-  progress.cursor_cell = second.empty() ? (cursor >= 1 && cursor <= puzzle::kCellCount ? cursor : 1)
-                         : second_cut   ? 1
-                                        : cursor_cell_from(second);
+  // The game's own read of the number, or one of a line split off at a bare LF.
+  const std::optional<int> number = !second.empty()
+                                        ? (second_cut ? std::nullopt : number_in(second))
+                                    : cursor_error == ErrorCode::none ? std::optional(cursor)
+                                                                      : std::nullopt;
+  progress.cursor_cell = cursor_cell_for(number);
   // A line shorter than 125 bytes leaves the remaining cells empty; bytes past 125 are ignored.
   for (std::size_t k = 0; k < progress.letters.size() && k < line.size(); ++k) {
     progress.letters[k] = cell_letter(static_cast<unsigned char>(line[k]));
@@ -183,8 +194,8 @@ ProgressFileFlaw find_progress_file_flaw(std::span<const std::uint8_t> bytes) {
     if (digit < '0' || digit > '9') return ProgressFileFlaw::bad_cursor_cell;
     cell = cell * 10 + (digit - '0');
   }
-  if (cursor.front() != ' ' || cursor.back() != ' ' || digits.front() == '0' || cell < 1 ||
-      cell > puzzle::kCellCount) {
+  if (cursor.front() != ' ' || cursor.back() != ' ' || digits.front() == '0' ||
+      !is_grid_cell(cell)) {
     return ProgressFileFlaw::bad_cursor_cell;
   }
   return letters ? ProgressFileFlaw::none : ProgressFileFlaw::no_letters;

@@ -8,12 +8,16 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.hpp"
 #include "puzzle/board.hpp"
 
 namespace vemla::save {
+
+// The one name of the progress file, for reading and for writing.
+inline constexpr std::string_view kProgressFileName = "vemla8.sav";
 
 inline constexpr unsigned char kEmptyCellByte = 0xFF;
 

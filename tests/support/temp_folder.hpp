@@ -12,12 +12,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/game.hpp"
+#include "save/progress_file.hpp"
 
 namespace vemla::testing {
 
 // The one name of the progress file, as the game has it.
-inline const std::string kSaveName{app::kProgressFileName};
+inline const std::string kSaveName{save::kProgressFileName};
 
 class TempFolder {
  public:

@@ -1,10 +1,11 @@
 #include "frontends/exports/export_file.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
+#include <optional>
 
+#include "frontends/shared/c_file.hpp"
 #include "platform/os_file.hpp"
 #include "platform/utf8_path.hpp"
 
@@ -24,25 +25,30 @@ bool is_progress_file(const std::filesystem::path& path,
 
 }  // namespace
 
-std::string write_export_file(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes,
-                              const std::filesystem::path& progress_file) {
+Result<> write_export_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const std::filesystem::path& progress_file) {
   if (is_progress_file(path, progress_file)) {
-    return "will not write \"" + platform::utf8_string(path) + "\": it is the progress file";
+    return Failed{"will not write \"" + platform::utf8_string(path) +
+                  "\": it is the progress file"};
   }
   errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
+  Refusal refused = Refusal::none;
+  std::FILE* out = open_c_file_for_writing(path, std::nullopt, refused);
+  if (refused == Refusal::foreign_link) {
+    return Failed{"will not write \"" + platform::utf8_string(path) +
+                  "\": it is a link that another user made in a folder others may write in"};
   }
-  if (!out) {
-    const int error = errno;
-    return "cannot write \"" + platform::utf8_string(path) +
-           "\": " + (error != 0 ? std::strerror(error) : "write failed");
+  int error = out == nullptr ? errno : 0;
+  if (out != nullptr) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) error = errno;
+    if (error == 0 && std::fflush(out) != 0) error = errno;
+    if (std::fclose(out) != 0 && error == 0) error = errno;
   }
-  return "";
+  if (out == nullptr || error != 0) {
+    return Failed{"cannot write \"" + platform::utf8_string(path) +
+                  "\": " + (error != 0 ? std::strerror(error) : "write failed")};
+  }
+  return {};
 }
 
 }  // namespace vemla::frontends::exports

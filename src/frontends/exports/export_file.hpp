@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <string>
+
+#include "frontends/shared/result.hpp"
 
 namespace vemla::frontends::exports {
 
-// Writes bytes to path. Returns "" on success, else a message naming the file. A path that is the
-// progress file (or would become it) is refused: an export never changes the player's game.
-std::string write_export_file(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes,
-                              const std::filesystem::path& progress_file);
+// Writes bytes to path; a failure names the file. A path that is the progress file (or would
+// become it) is refused: an export never changes the player's game.
+Result<> write_export_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           const std::filesystem::path& progress_file);
 
 }  // namespace vemla::frontends::exports

@@ -8,22 +8,22 @@ namespace vemla::frontends::exports {
 
 namespace {
 
-struct Loaded {
-  PdfLibraries calls;
-  std::string error;
-};
+using Loaded = Result<PdfLibraries>;
 
 // The sonames of Debian's libcairo2 and libfontconfig1, which the build's headers belong to.
 Loaded load() {
-  Loaded loaded;
+  PdfLibraries calls;
   LoadedLibrary cairo("libcairo.so.2", "libcairo2");
   LoadedLibrary fontconfig("libfontconfig.so.1", "libfontconfig1");
-#define VEMLA_PDF_CALL_FIND(library, name) library.find(#name, loaded.calls.name);
+#define VEMLA_PDF_CALL_FIND(library, name) library.find(#name, calls.name);
   VEMLA_PDF_CALLS(VEMLA_PDF_CALL_FIND)
 #undef VEMLA_PDF_CALL_FIND
-  loaded.error = !cairo.error().empty() ? cairo.error() : fontconfig.error();
-  if (!loaded.error.empty()) loaded.error = "the PDF needs " + loaded.error;
-  return loaded;
+  for (const LoadedLibrary* library : {&cairo, &fontconfig}) {
+    if (const Result<> found = library->status(); !found) {
+      return Failed{"the PDF needs " + found.reason()};
+    }
+  }
+  return calls;
 }
 
 std::optional<Loaded>& libraries() {
@@ -33,16 +33,16 @@ std::optional<Loaded>& libraries() {
 
 }  // namespace
 
-const PdfLibraries* pdf_libraries(std::string& error) {
+Result<const PdfLibraries*> pdf_libraries() {
   std::optional<Loaded>& loaded = libraries();
   if (!loaded) loaded = load();
-  error = loaded->error;
-  return loaded->error.empty() ? &loaded->calls : nullptr;
+  if (!*loaded) return loaded->failure();
+  return &loaded->value();
 }
 
 const PdfLibraries* loaded_pdf_libraries() {
   const std::optional<Loaded>& loaded = libraries();
-  return loaded && loaded->error.empty() ? &loaded->calls : nullptr;
+  return loaded && *loaded ? &loaded->value() : nullptr;
 }
 
 }  // namespace vemla::frontends::exports

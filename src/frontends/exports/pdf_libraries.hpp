@@ -7,7 +7,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include <string>
+#include "frontends/shared/result.hpp"
 
 namespace vemla::frontends::exports {
 
@@ -58,9 +58,8 @@ struct PdfLibraries {
 #undef VEMLA_PDF_CALL_POINTER
 };
 
-// The libraries, loaded at the first call; null when they cannot be, with the reason in `error`
-// in the player's words.
-const PdfLibraries* pdf_libraries(std::string& error);
+// The libraries, loaded at the first call, or why they cannot be, in the player's words.
+Result<const PdfLibraries*> pdf_libraries();
 
 // The libraries if they were loaded, else null: nothing is loaded to be released.
 const PdfLibraries* loaded_pdf_libraries();

@@ -35,11 +35,11 @@ struct Font {
 
 // The layout measured its lines in this very font, so a substitute would not fit them: ask
 // fontconfig for it by name and take nothing else.
-std::string find_font(Weight weight, Font& font) {
+Result<> find_font(Weight weight, Font& font) {
   const std::string query =
       std::string(kPrintFontFamily) + (weight == Weight::bold ? ":weight=bold" : ":weight=regular");
   Pattern wanted(calls().FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str())));
-  if (!wanted) return "fontconfig cannot read the font name \"" + query + "\"";
+  if (!wanted) return Failed{"fontconfig cannot read the font name \"" + query + "\""};
   calls().FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
   calls().FcDefaultSubstitute(wanted.get());
   FcResult result = FcResultNoMatch;
@@ -50,14 +50,15 @@ std::string find_font(Weight weight, Font& font) {
       std::string_view(reinterpret_cast<const char*>(family)) != kPrintFontFamily ||
       calls().FcPatternGetInteger(found.get(), FC_WEIGHT, 0, &found_weight) != FcResultMatch ||
       (found_weight >= FC_WEIGHT_BOLD) != (weight == Weight::bold)) {
-    return "the font \"" + query + "\" is not installed (Debian's fonts-dejavu-core has it)";
+    return Failed{"the font \"" + query +
+                  "\" is not installed (Debian's fonts-dejavu-core has it)"};
   }
   font.face.reset(calls().cairo_ft_font_face_create_for_pattern(found.get()));
   font.pattern = std::move(found);
   if (calls().cairo_font_face_status(font.face.get()) != CAIRO_STATUS_SUCCESS) {
-    return "cairo cannot use the font \"" + query + "\"";
+    return Failed{"cairo cannot use the font \"" + query + "\""};
   }
-  return "";
+  return {};
 }
 
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -117,17 +118,20 @@ void draw_page(cairo_t* cr, const PrintLayout& layout, const PrintPage& page,
 
 }  // namespace
 
-PdfFile build_pdf_file(const PrintLayout& layout) {
-  PdfFile file;
-  if (pdf_libraries(file.error) == nullptr) return file;
+Result<std::vector<std::uint8_t>> build_pdf_file(const PrintLayout& layout) {
+  if (const Result<const PdfLibraries*> loaded = pdf_libraries(); !loaded) {
+    return loaded.failure();
+  }
   std::array<Font, 2> fonts;
   for (const Weight weight : {Weight::regular, Weight::bold}) {
-    file.error = find_font(weight, fonts[weight == Weight::bold ? 1 : 0]);
-    if (!file.error.empty()) return file;
+    if (const Result<> found = find_font(weight, fonts[weight == Weight::bold ? 1 : 0]); !found) {
+      return found.failure();
+    }
   }
+  std::vector<std::uint8_t> bytes;
   {
     Surface surface(calls().cairo_pdf_surface_create_for_stream(
-        append_bytes, &file.bytes, layout.paper.width, layout.paper.height));
+        append_bytes, &bytes, layout.paper.width, layout.paper.height));
     const std::string title = std::string(puzzle::kCrosswordName) + " " +
                               std::string(puzzle::kVolume) + ", " + std::string(puzzle::kDate);
     calls().cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -144,12 +148,11 @@ PdfFile build_pdf_file(const PrintLayout& layout) {
     calls().cairo_surface_finish(surface.get());
     if (const cairo_status_t status = calls().cairo_surface_status(surface.get());
         status != CAIRO_STATUS_SUCCESS) {
-      file.error =
-          std::string("cairo cannot make the PDF: ") + calls().cairo_status_to_string(status);
-      file.bytes.clear();
+      return Failed{std::string("cairo cannot make the PDF: ") +
+                    calls().cairo_status_to_string(status)};
     }
   }
-  return file;
+  return bytes;
 }
 
 void release_print_fonts() {

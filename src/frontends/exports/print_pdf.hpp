@@ -2,19 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "frontends/exports/print_layout.hpp"
+#include "frontends/shared/result.hpp"
 
 namespace vemla::frontends::exports {
 
-struct PdfFile {
-  std::vector<std::uint8_t> bytes;
-  std::string error;  // empty when the file was made
-};
-
-PdfFile build_pdf_file(const PrintLayout& layout);
+// The file's bytes, or why none could be made.
+Result<std::vector<std::uint8_t>> build_pdf_file(const PrintLayout& layout);
 
 // Frees what cairo and fontconfig keep for the rest of the process once a font has been looked
 // up, so that a leak check sees only the program's own memory. Call it when no PDF is being made

@@ -3,8 +3,8 @@
 
 namespace vemla::frontends::exports {
 
-PdfFile build_pdf_file(const PrintLayout&) {
-  return {{}, "this Windows build makes no PDF (it has no cairo); the Linux build does"};
+Result<std::vector<std::uint8_t>> build_pdf_file(const PrintLayout&) {
+  return Failed{"this Windows build makes no PDF (it has no cairo); the Linux build does"};
 }
 
 void release_print_fonts() {}

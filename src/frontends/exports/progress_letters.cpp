@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/game.hpp"
 #include "platform/files.hpp"
 #include "save/progress_file.hpp"
 
@@ -13,7 +12,8 @@ Letters read_progress_letters(const std::filesystem::path& folder) {
   // The game arms the trap before it reads the file, so a file it cannot read is no saved game
   // rather than the end of the program; an export must read it the same way.
   files.arm_error_trap();
-  const std::optional<save::Progress> progress = save::read_progress(files, app::kProgressFileName);
+  const std::optional<save::Progress> progress =
+      save::read_progress(files, save::kProgressFileName);
   if (!progress) return Letters{};
   return progress->letters;
 }

@@ -84,7 +84,7 @@ std::vector<std::uint8_t> draw_icon(int size) {
 
 }  // namespace
 
-std::string write_icon(const std::filesystem::path& path, int size, const KeptFile* kept) {
+Result<> write_icon(const std::filesystem::path& path, int size, const KeptFile* kept) {
   std::vector<std::uint8_t> icon = draw_icon(size);
   if (icon.empty()) {
     // Too small for the shape's strokes: the icon twice as large, each block of four pixels red

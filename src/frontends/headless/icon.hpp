@@ -2,7 +2,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "frontends/shared/result.hpp"
 
 namespace vemla::frontends {
 class KeptFile;
@@ -13,8 +14,7 @@ namespace vemla::frontends::headless {
 inline constexpr int kSmallestIcon = 16;  // the smallest of the desktops' icon sizes
 inline constexpr int kLargestIcon = 512;  // the web app manifest asks for 512
 
-// Writes a size x size icon; returns "" or a message naming the file and the reason. Never over
-// kept.
-std::string write_icon(const std::filesystem::path& path, int size, const KeptFile* kept = nullptr);
+// Writes a size x size icon; a failure names the file and the reason. Never over kept.
+Result<> write_icon(const std::filesystem::path& path, int size, const KeptFile* kept = nullptr);
 
 }  // namespace vemla::frontends::headless

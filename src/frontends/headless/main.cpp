@@ -24,6 +24,7 @@
 #include "frontends/shared/arguments.hpp"
 #include "frontends/shared/data_folder.hpp"
 #include "frontends/shared/output_file.hpp"
+#include "frontends/shared/result.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/screenshot.hpp"
 #include "platform/pc.hpp"
@@ -49,21 +50,27 @@ void report(std::string_view message) {
   put(stderr, "\n");
 }
 
-std::string make_frames_folder(const std::filesystem::path& folder) {
+frontends::Result<> make_frames_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder)) {
-    return "cannot make the frames folder \"" + platform::utf8_string(folder) + "\"" +
-           (error ? " (" + error.message() + ")" : "");
+    return frontends::Failed{"cannot make the frames folder \"" + platform::utf8_string(folder) +
+                             "\"" + (error ? " (" + error.message() + ")" : "")};
   }
-  return "";
+  return {};
+}
+
+// Says why, when it failed; whether it did.
+bool reported(const frontends::Result<>& result) {
+  if (!result) report(result.reason());
+  return !result;
 }
 
 // The progress file in the save folder, which no output of the tool's is written over.
 frontends::KeptFile progress_file(const Options& options) {
   platform::os::Folder folder;
   (void)folder.open(options.save_dir);  // a folder that is not there keeps nothing
-  return frontends::KeptFile(folder, std::string(app::kProgressFileName));
+  return frontends::KeptFile(folder, std::string(save::kProgressFileName));
 }
 
 int run_game(const Options& options) {
@@ -76,24 +83,21 @@ int run_game(const Options& options) {
   const std::string folder = here ? "" : platform::utf8_string(options.save_dir);
   using Lock = platform::os::FileLock::State;
   if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
-    report(claim.lock == Lock::busy ? frontends::busy_line(app::kProgressFileName, folder)
-                                    : frontends::foreign_line(app::kProgressFileName, folder));
+    report(claim.lock == Lock::busy ? frontends::busy_line(save::kProgressFileName, folder)
+                                    : frontends::foreign_line(save::kProgressFileName, folder));
     return kExitFileError;
   }
   if (claim.lock == Lock::unavailable) {
-    report(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
+    report(frontends::no_claim_line(save::kProgressFileName, claim.lock_reason));
   }
   if (claim.unreadable) {
-    report(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
+    report(frontends::unreadable_line(save::kProgressFileName, claim.unreadable->reason));
     if (const std::optional<std::string> spare = app::newest_spare(pc.files)) {
       report(frontends::newest_spare_line(*spare));
     }
   }
   if (options.frames) {
-    if (std::string error = make_frames_folder(*options.frames); !error.empty()) {
-      report(error);
-      return kExitFileError;
-    }
+    if (reported(make_frames_folder(*options.frames))) return kExitFileError;
   }
   app::Game game(pc);
   host.follow(game);
@@ -112,21 +116,17 @@ int run_game(const Options& options) {
     report(frontends::saved_beside_line(*facts.result.saved_beside));
   }
 
-  std::vector<std::string> errors{host.frame_error()};
+  // Every output is tried, whichever failed before it.
+  bool failed = reported(host.film());
   if (options.frame) {
-    errors.push_back(frontends::write_screen_pgm(*options.frame, pc.display, &kept));
+    failed |= reported(frontends::write_screen_pgm(*options.frame, pc.display, &kept));
   }
-  if (options.png) errors.push_back(frontends::write_screen_png(*options.png, pc.display, &kept));
+  if (options.png) failed |= reported(frontends::write_screen_png(*options.png, pc.display, &kept));
   if (options.state) {
-    errors.push_back(frontends::write_output_file(
+    failed |= reported(frontends::write_output_file(
         *options.state, frontends::headless::state_json(game, facts), &kept));
   }
-  for (const std::string& error : errors) {
-    if (error.empty()) continue;
-    report(error);
-    status = kExitFileError;
-  }
-  return status;
+  return failed ? kExitFileError : status;
 }
 
 // Each export the options name, from the same reading of the progress file; the file itself is
@@ -135,14 +135,10 @@ int write_exports(const Options& options) {
   namespace exports = frontends::exports;
   const exports::Letters letters = exports::read_progress_letters(options.save_dir);
   const exports::Letters none{};
-  const std::filesystem::path progress_file = options.save_dir / app::kProgressFileName;
+  const std::filesystem::path progress_file = options.save_dir / save::kProgressFileName;
   int status = 0;
   const auto write = [&](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (std::string error = exports::write_export_file(path, bytes, progress_file);
-        !error.empty()) {
-      report(error);
-      status = kExitFileError;
-    }
+    if (reported(exports::write_export_file(path, bytes, progress_file))) status = kExitFileError;
   };
   if (options.export_puz) {
     write(*options.export_puz, exports::build_puz_file(options.blank ? none : letters));
@@ -155,13 +151,13 @@ int write_exports(const Options& options) {
     const exports::PrintLayout layout = exports::make_print_layout(
         {options.paper_letter ? exports::Paper::letter : exports::Paper::a4,
          options.with_progress ? letters : none, options.with_solution});
-    const exports::PdfFile pdf = exports::build_pdf_file(layout);
+    const frontends::Result<std::vector<std::uint8_t>> pdf = exports::build_pdf_file(layout);
     exports::release_print_fonts();
-    if (!pdf.error.empty()) {
-      report("cannot make \"" + platform::utf8_string(*options.export_pdf) + "\": " + pdf.error);
+    if (!pdf) {
+      report("cannot make \"" + platform::utf8_string(*options.export_pdf) + "\": " + pdf.reason());
       status = kExitFileError;
     } else {
-      write(*options.export_pdf, pdf.bytes);
+      write(*options.export_pdf, *pdf);
     }
   }
   return status;
@@ -187,14 +183,14 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> argument_text = frontends::command_line_arguments(argc, argv);
   const std::vector<std::string_view> arguments(argument_text.begin(), argument_text.end());
-  const frontends::headless::ParsedOptions parsed = frontends::headless::parse_options(arguments);
-  if (!parsed.error.empty()) {
-    report(parsed.error);
+  const frontends::Result<Options> parsed = frontends::headless::parse_options(arguments);
+  if (!parsed) {
+    report(parsed.reason());
     put(stderr, frontends::headless::usage_line());
     put(stderr, "Try vemla-headless --help.\n");
     return kExitUsage;
   }
-  const Options& options = parsed.options;
+  const Options& options = *parsed;
   if (options.help) {
     put(stdout, frontends::headless::usage_line());
     put(stdout, "\n");
@@ -207,13 +203,9 @@ int main(int argc, char** argv) {
   }
   if (options.icon) {
     const frontends::KeptFile kept = progress_file(options);
-    if (std::string error =
-            frontends::headless::write_icon(*options.icon, options.icon_size, &kept);
-        !error.empty()) {
-      report(error);
-      return kExitFileError;
-    }
-    return 0;
+    return reported(frontends::headless::write_icon(*options.icon, options.icon_size, &kept))
+               ? kExitFileError
+               : 0;
   }
   if (options.exports()) return write_exports(options);
   return run_game(options);

@@ -72,26 +72,24 @@ constexpr std::string_view kHelp =
 // is refused rather than read without end.
 constexpr std::size_t kLargestKeysFile = std::size_t{16} << 20;
 
-// Reads a keys file (shown as the command line named it): a plain file or a pipe. Returns "" or
-// what is wrong with it.
-std::string read_keys_file(const std::filesystem::path& path, std::string_view shown,
-                           std::string& text) {
+// Reads a keys file (shown as the command line named it): a plain file or a pipe.
+Result<std::string> read_keys_file(const std::filesystem::path& path, std::string_view shown) {
   const std::string quoted = "\"" + std::string(shown) + "\"";
-  const std::string too_large = "the keys file " + quoted + " is larger than " +
-                                std::to_string(kLargestKeysFile >> 20) + " MiB";
+  const Failed too_large{"the keys file " + quoted + " is larger than " +
+                         std::to_string(kLargestKeysFile >> 20) + " MiB"};
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return "cannot read the keys file " + quoted + ": " + error.message();
+  if (error) return Failed{"cannot read the keys file " + quoted + ": " + error.message()};
   if (status.type() != std::filesystem::file_type::regular &&
       status.type() != std::filesystem::file_type::fifo) {
-    return "cannot read the keys file " + quoted + ": it is not a file or a pipe";
+    return Failed{"cannot read the keys file " + quoted + ": it is not a file or a pipe"};
   }
   if (status.type() == std::filesystem::file_type::regular &&
       std::filesystem::file_size(path, error) > kLargestKeysFile) {
     return too_large;
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read the keys file " + quoted;
+  if (!in) return Failed{"cannot read the keys file " + quoted};
   // A pipe has no size to look at first: read until its end, or one byte past the limit.
   std::string contents;
   std::array<char, 65536> chunk{};
@@ -99,21 +97,17 @@ std::string read_keys_file(const std::filesystem::path& path, std::string_view s
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     contents.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad()) return "cannot read the keys file " + quoted;
+  if (in.bad()) return Failed{"cannot read the keys file " + quoted};
   if (contents.size() > kLargestKeysFile) return too_large;
-  text = std::move(contents);
-  return "";
+  return contents;
 }
 
-bool add_keys(Options& options, std::string_view text, bool from_file, std::string_view source,
-              std::string& error) {
-  KeyScript script = parse_key_script(text, from_file);
-  if (!script.error.empty()) {
-    error = script.error + " in " + std::string(source);
-    return false;
-  }
-  options.keys.append(script);
-  return true;
+Result<> add_keys(Options& options, std::string_view text, bool from_file,
+                  std::string_view source) {
+  const Result<KeyScript> script = parse_key_script(text, from_file);
+  if (!script) return Failed{script.reason() + " in " + std::string(source)};
+  options.keys.append(*script);
+  return {};
 }
 
 }  // namespace
@@ -121,10 +115,8 @@ bool add_keys(Options& options, std::string_view text, bool from_file, std::stri
 std::string_view usage_line() { return kUsage; }
 std::string_view help_text() { return kHelp; }
 
-ParsedOptions parse_options(std::span<const std::string_view> arguments) {
-  ParsedOptions parsed;
-  Options& options = parsed.options;
-  std::string& error = parsed.error;
+Result<Options> parse_options(std::span<const std::string_view> arguments) {
+  Options options;
   bool paper_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view name = arguments[i];
@@ -140,8 +132,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
                      : name == "--with-solution"      ? &options.with_solution
                                                       : nullptr) {
       if (inline_value) {
-        error = "option " + std::string(name) + " takes no value";
-        return parsed;
+        return Failed{"option " + std::string(name) + " takes no value"};
       }
       *flag = true;
       continue;
@@ -152,33 +143,30 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
                        name == "--export-pdf" || name == "--paper" || name == "--save-dir" ||
                        name == "--icon" || name == "--icon-size";
     if (!known) {
-      error = name.starts_with("-") ? "unknown option \"" + std::string(arguments[i]) + "\""
-                                    : "unexpected argument \"" + std::string(arguments[i]) + "\"";
-      return parsed;
+      return Failed{name.starts_with("-")
+                        ? "unknown option \"" + std::string(arguments[i]) + "\""
+                        : "unexpected argument \"" + std::string(arguments[i]) + "\""};
     }
     if (!inline_value && i + 1 == arguments.size()) {
-      error = "option " + std::string(name) + " needs a value";
-      return parsed;
+      return Failed{"option " + std::string(name) + " needs a value"};
     }
     const std::string_view value = inline_value ? *inline_value : arguments[++i];
     if (name == "--keys") {
-      if (!add_keys(options, value, false, "--keys", error)) return parsed;
+      if (Result<> added = add_keys(options, value, false, "--keys"); !added)
+        return added.failure();
     } else if (name == "--keys-file") {
-      std::string text;
-      if (error = read_keys_file(platform::path_from_utf8(value), value, text); !error.empty()) {
-        return parsed;
-      }
-      if (!add_keys(options, text, true, "\"" + std::string(value) + "\"", error)) return parsed;
+      const Result<std::string> text = read_keys_file(platform::path_from_utf8(value), value);
+      if (!text) return text.failure();
+      const std::string source = "\"" + std::string(value) + "\"";
+      if (Result<> added = add_keys(options, *text, true, source); !added) return added.failure();
     } else if (name == "--numlock") {
       if (value != "on" && value != "off") {
-        error = "--numlock takes on or off, not \"" + std::string(value) + "\"";
-        return parsed;
+        return Failed{"--numlock takes on or off, not \"" + std::string(value) + "\""};
       }
       options.num_lock = value == "on";
     } else if (name == "--paper") {
       if (value != "a4" && value != "letter") {
-        error = "--paper takes a4 or letter, not \"" + std::string(value) + "\"";
-        return parsed;
+        return Failed{"--paper takes a4 or letter, not \"" + std::string(value) + "\""};
       }
       options.paper_letter = value == "letter";
       paper_given = true;
@@ -186,8 +174,7 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       std::error_code failure;
       if (value.empty() ||
           !std::filesystem::is_directory(platform::path_from_utf8(value), failure)) {
-        error = "--save-dir: no folder \"" + std::string(value) + "\"";
-        return parsed;
+        return Failed{"--save-dir: no folder \"" + std::string(value) + "\""};
       }
       options.save_dir = platform::path_from_utf8(value);
     } else if (name == "--icon-size") {
@@ -195,15 +182,13 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
       const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), size);
       if (failure != std::errc() || end != value.data() + value.size() || size < kSmallestIcon ||
           size > kLargestIcon) {
-        error = "--icon-size takes a number from " + std::to_string(kSmallestIcon) + " to " +
-                std::to_string(kLargestIcon) + ", not \"" + std::string(value) + "\"";
-        return parsed;
+        return Failed{"--icon-size takes a number from " + std::to_string(kSmallestIcon) + " to " +
+                      std::to_string(kLargestIcon) + ", not \"" + std::string(value) + "\""};
       }
       options.icon_size = size;
     } else {
       if (value.empty()) {
-        error = "option " + std::string(name) + " needs a file name";
-        return parsed;
+        return Failed{"option " + std::string(name) + " needs a file name"};
       }
       const std::filesystem::path path = platform::path_from_utf8(value);
       if (name == "--frame") options.frame = path;
@@ -218,11 +203,12 @@ ParsedOptions parse_options(std::span<const std::string_view> arguments) {
   }
   // Options that shape an export the run does not make are a mistake, not a no-op.
   if (!options.export_pdf && (options.with_progress || options.with_solution || paper_given)) {
-    error = "--paper, --with-progress and --with-solution go with --export-pdf";
-  } else if (options.blank && !options.export_puz && !options.export_ipuz) {
-    error = "--blank goes with --export-puz or --export-ipuz";
+    return Failed{"--paper, --with-progress and --with-solution go with --export-pdf"};
   }
-  return parsed;
+  if (options.blank && !options.export_puz && !options.export_ipuz) {
+    return Failed{"--blank goes with --export-puz or --export-ipuz"};
+  }
+  return options;
 }
 
 }  // namespace vemla::frontends::headless

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/shared/key_script.hpp"
+#include "frontends/shared/result.hpp"
 #include "platform/host.hpp"
 
 namespace vemla::frontends::headless {
@@ -37,13 +38,8 @@ struct Options {
   bool exports() const { return export_puz || export_ipuz || export_pdf; }
 };
 
-struct ParsedOptions {
-  Options options;
-  std::string error;  // empty when the command line was good
-};
-
-// The arguments after the program name.
-ParsedOptions parse_options(std::span<const std::string_view> arguments);
+// The arguments after the program name; a failure names the option that is wrong.
+Result<Options> parse_options(std::span<const std::string_view> arguments);
 
 std::string_view usage_line();
 std::string_view help_text();

@@ -32,20 +32,20 @@ std::optional<platform::HostKey> ScriptHost::next_key(bool wait) {
     return std::nullopt;
   }
   if (frames_) {
-    frame_error_ = write_frame();
+    film_ = write_frame();
     // Without its frame the film would be wrong from here on: stop the run.
-    if (!frame_error_.empty()) return platform::HostKey::no_more_keys();
+    if (!film_) return platform::HostKey::no_more_keys();
   }
   return key;
 }
 
 void ScriptHost::ended(const platform::RunResult& result) {
   result_ = result;
-  if (frames_ && frame_error_.empty()) frame_error_ = write_frame();
+  if (frames_ && film_) film_ = write_frame();
 }
 
-std::string ScriptHost::write_frame() {
-  if (screen_ == nullptr) return "";
+Result<> ScriptHost::write_frame() {
+  if (screen_ == nullptr) return {};
   std::string name = std::to_string(frames_written_++) + ".pgm";
   name.insert(0, 8 - std::min<std::size_t>(8, name.size()), '0');  // 0000.pgm, 0001.pgm, ...
   return write_screen_pgm(*frames_ / name, *screen_, kept_);

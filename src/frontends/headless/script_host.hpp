@@ -10,6 +10,7 @@
 #include "app/game.hpp"
 #include "frontends/shared/key_script.hpp"
 #include "frontends/shared/output_file.hpp"
+#include "frontends/shared/result.hpp"
 #include "platform/display.hpp"
 #include "platform/host.hpp"
 
@@ -36,11 +37,11 @@ class ScriptHost : public platform::Host {
   std::size_t keys_total() const { return script_.keys.size() + script_.pointers.size(); }
   // How the run ended; nullopt until it has.
   const std::optional<platform::RunResult>& result() const { return result_; }
-  // Set when a frame could not be written; the run was stopped there.
-  const std::string& frame_error() const { return frame_error_; }
+  // Every frame written, or why one could not be; the run was stopped there.
+  const Result<>& film() const { return film_; }
 
  private:
-  std::string write_frame();
+  Result<> write_frame();
   // The next key of the script, a pointer input's keys read against the game as it stands.
   std::optional<platform::HostKey> take_key();
 
@@ -54,7 +55,7 @@ class ScriptHost : public platform::Host {
   std::optional<std::filesystem::path> frames_;
   const KeptFile* kept_;
   std::size_t frames_written_ = 0;
-  std::string frame_error_;
+  Result<> film_;
   const platform::Display* screen_ = nullptr;  // the screen as last presented
   std::optional<platform::RunResult> result_;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -51,8 +52,9 @@ void keep_settings(const std::optional<std::filesystem::path>& path,
         frontends::Size{std::max(after.windowed.width, frontends::kSmallestWindow.width),
                         std::max(after.windowed.height, frontends::kSmallestWindow.height)};
   }
-  if (const std::string error = frontends::write_window_settings(*path, settings); !error.empty()) {
-    frontends::sdl::report_error("the window's settings were not kept: " + error);
+  if (const frontends::Result<> written = frontends::write_window_settings(*path, settings);
+      !written) {
+    frontends::sdl::report_error("the window's settings were not kept: " + written.reason());
   }
 }
 
@@ -65,9 +67,10 @@ int main(int argc, char** argv) {
 #endif
 
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const frontends::ParsedWindowOptions parsed = frontends::parse_window_options(arguments);
-  if (!parsed.error.empty()) return wrong_option(parsed.error);
-  const frontends::WindowOptions& options = parsed.options;
+  const frontends::Result<frontends::WindowOptions> parsed =
+      frontends::parse_window_options(arguments);
+  if (!parsed) return wrong_option(parsed.reason());
+  const frontends::WindowOptions& options = *parsed;
   if (options.help) {
     std::cout << frontends::window_usage() << "\n\n" << frontends::window_help();
     return 0;
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
   // The game's folder: the one --save-dir names, else the player's data folder, whatever folder
   // the game is started in.
   std::filesystem::path save_dir;
-  std::string no_folder;
+  std::optional<std::string> no_folder;
   std::error_code error;
   if (options.save_dir) {
     save_dir = *options.save_dir;
@@ -88,17 +91,26 @@ int main(int argc, char** argv) {
       return wrong_option("--save-dir \"" + platform::utf8_string(save_dir) + "\" is not a folder");
     }
   } else {
-    const frontends::DataFolder data = frontends::make_data_folder();
-    if (data.folder) save_dir = *data.folder;
-    no_folder = data.problem;
+    const frontends::Result<std::filesystem::path> data = frontends::make_data_folder();
+    if (data) {
+      save_dir = *data;
+    } else {
+      no_folder = data.reason();
+    }
   }
 
   const std::optional<std::filesystem::path> settings_path = frontends::window_settings_path();
-  frontends::SettingsRead settings;
-  if (settings_path) settings = frontends::read_window_settings(*settings_path);
-  if (!settings.problem.empty()) {
-    frontends::sdl::report_error("ignoring the window's settings in " + settings_path->string() +
-                                 ": " + settings.problem);
+  // Damaged settings are told and left out: the window opens as without any.
+  frontends::WindowSettings settings;
+  if (settings_path) {
+    if (frontends::Result<frontends::WindowSettings> read =
+            frontends::read_window_settings(*settings_path);
+        read) {
+      settings = *read;
+    } else {
+      frontends::sdl::report_error("ignoring the window's settings in " + settings_path->string() +
+                                   ": " + read.reason());
+    }
   }
 
   frontends::sdl::WindowConfig config;
@@ -112,15 +124,15 @@ int main(int argc, char** argv) {
                                std::string_view(render_driver) != "software";
   config.renderer = options.renderer.value_or(renderer_hinted ? frontends::Renderer::accelerated
                                                               : frontends::Renderer::software);
-  config.fullscreen = options.fullscreen || settings.settings.fullscreen.value_or(false);
+  config.fullscreen = options.fullscreen || settings.fullscreen.value_or(false);
   config.scale = options.scale;
-  if (!options.scale) config.remembered = settings.settings.window;
+  if (!options.scale) config.remembered = settings.window;
 
   frontends::sdl::WindowHost host(config);
   // No folder for the game's files: nothing is written anywhere, and a box says why (the game
   // may have been started from the desktop's menu, with no terminal to read).
-  if (!no_folder.empty()) {
-    host.tell(no_folder);
+  if (no_folder) {
+    host.tell(*no_folder);
     return 1;
   }
 
@@ -132,27 +144,27 @@ int main(int argc, char** argv) {
   const platform::Files::Claim claim = app::claim_progress_file(pc.files);
   using Lock = platform::os::FileLock::State;
   if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
-    host.tell(claim.lock == Lock::busy ? frontends::busy_line(app::kProgressFileName)
-                                       : frontends::foreign_line(app::kProgressFileName));
+    host.tell(claim.lock == Lock::busy ? frontends::busy_line(save::kProgressFileName)
+                                       : frontends::foreign_line(save::kProgressFileName));
     return 1;
   }
-  if (const std::string problem = host.open(); !problem.empty()) {
-    frontends::sdl::report_error("cannot open a window (" + problem +
+  if (const frontends::Result<> opened = host.open(); !opened) {
+    frontends::sdl::report_error("cannot open a window (" + opened.reason() +
                                  "); vemla-headless runs the game without one");
     return kExitNoWindow;
   }
-  session.window_opened();
+  session.window_opened([&host] { host.ask_to_close(); });
   if (claim.lock == Lock::unavailable) {
-    host.tell(frontends::no_claim_line(app::kProgressFileName, claim.lock_reason));
+    host.tell(frontends::no_claim_line(save::kProgressFileName, claim.lock_reason));
   }
   // A file that cannot be read, with games saved beside it: the player may go on with the newest,
   // which is then the game's file for this run (nothing is renamed).
-  std::string progress_name(app::kProgressFileName);
+  std::string progress_name(save::kProgressFileName);
   if (claim.unreadable) {
     const std::optional<std::string> spare = app::newest_spare(pc.files);
     if (!spare) {
-      host.tell(frontends::unreadable_line(app::kProgressFileName, claim.unreadable->reason));
-    } else if (host.ask(frontends::continue_spare_question(app::kProgressFileName,
+      host.tell(frontends::unreadable_line(save::kProgressFileName, claim.unreadable->reason));
+    } else if (host.ask(frontends::continue_spare_question(save::kProgressFileName,
                                                            claim.unreadable->reason, *spare),
                         "Continue it", "Start anew")) {
       const platform::Files::Claim spare_claim = app::claim_progress_file(pc.files, *spare);
@@ -165,10 +177,10 @@ int main(int argc, char** argv) {
   }
   if (!options.save_dir) {
     const std::filesystem::path current = std::filesystem::current_path(error);
-    if (const std::string line =
-            frontends::saved_game_left_behind(save_dir, current, app::kProgressFileName);
-        !error && !line.empty()) {
-      host.tell(line);
+    if (const std::optional<std::string> line =
+            frontends::saved_game_left_behind(save_dir, current, save::kProgressFileName);
+        !error && line) {
+      host.tell(*line);
     }
   }
 
@@ -178,6 +190,6 @@ int main(int argc, char** argv) {
   host.follow(game);
   game_host.start(game);
   const platform::RunResult result = game.run();
-  keep_settings(settings_path, settings.settings, opened, host.state());
+  keep_settings(settings_path, settings, opened, host.state());
   return result.ended ? result.exit_status : 0;
 }

@@ -21,11 +21,13 @@ std::string hour_name(const std::tm& now, int copy) {
 
 }  // namespace
 
-Printed print_letters(const puzzle::Board& board, const std::filesystem::path& folder,
-                      exports::Paper paper, const std::tm& now) {
-  const exports::PdfFile pdf =
+Result<std::filesystem::path> print_letters(const puzzle::Board& board,
+                                            const std::filesystem::path& folder,
+                                            exports::Paper paper, const std::tm& now) {
+  const Result<std::vector<std::uint8_t>> pdf =
       exports::build_pdf_file(exports::make_print_layout({paper, board.letters, false}));
-  if (!pdf.error.empty()) return {{}, "the puzzle could not be printed: " + pdf.error};
+  if (!pdf) return Failed{"the puzzle could not be printed: " + pdf.reason()};
+  const std::vector<std::uint8_t>& bytes = *pdf;
 
   // Enough names for a player who prints many times within a second.
   constexpr int kCopies = 100;
@@ -36,20 +38,18 @@ Printed print_letters(const puzzle::Board& board, const std::filesystem::path& f
     if (file == nullptr && errno == EEXIST) continue;
     int error = file == nullptr ? errno : 0;
     if (file != nullptr) {
-      if (std::fwrite(pdf.bytes.data(), 1, pdf.bytes.size(), file) != pdf.bytes.size()) {
+      if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
         error = errno;
       }
       if (std::fclose(file) != 0 && error == 0) error = errno;
     }
-    if (error == 0) return {path, ""};
+    if (error == 0) return path;
     // A file cut short stays where it is (it is removed by no name), and the player hears of it.
-    return {{},
-            "cannot write " + platform::utf8_string(path) + (file != nullptr ? " whole" : "") +
-                ": " + std::strerror(error)};
+    return Failed{"cannot write " + platform::utf8_string(path) +
+                  (file != nullptr ? " whole" : "") + ": " + std::strerror(error)};
   }
-  return {{},
-          "cannot make a new PDF in " + platform::utf8_string(folder) + ": " +
-              std::to_string(kCopies) + " have that second's name already"};
+  return Failed{"cannot make a new PDF in " + platform::utf8_string(folder) + ": " +
+                std::to_string(kCopies) + " have that second's name already"};
 }
 
 exports::Paper paper_for_locale(std::string_view locale) {

@@ -7,19 +7,17 @@
 #include <string>
 
 #include "frontends/exports/print_layout.hpp"
+#include "frontends/shared/result.hpp"
 #include "puzzle/board.hpp"
 
 namespace vemla::frontends::sdl {
 
-struct Printed {
-  std::filesystem::path file;  // the new PDF, when it was made
-  std::string error;           // else why not, naming the file where there is one
-};
-
 // A new file every time, named for the hour ("vemla8-20250601-142233.pdf", then "-2", ...):
-// nothing already in the folder is ever written over.
-[[nodiscard]] Printed print_letters(const puzzle::Board& board, const std::filesystem::path& folder,
-                                    exports::Paper paper, const std::tm& now);
+// nothing already in the folder is ever written over. The new PDF, or why not, naming the file
+// where there is one.
+Result<std::filesystem::path> print_letters(const puzzle::Board& board,
+                                            const std::filesystem::path& folder,
+                                            exports::Paper paper, const std::tm& now);
 
 // US letter where the locale's territory prints on it (the United States and Canada), A4
 // elsewhere; `locale` is the first of LC_ALL, LC_PAPER and LANG that is set.

@@ -9,14 +9,20 @@
 
 namespace vemla::frontends::sdl {
 
-void SessionEnd::window_opened() {
+void SessionEnd::window_opened(std::function<void()> ask_to_close) {
   const std::lock_guard lock(mutex_);
-  window_open_ = true;
+  ask_to_close_ = std::move(ask_to_close);
 }
 
-bool SessionEnd::window_open() {
-  const std::lock_guard lock(mutex_);
-  return window_open_;
+bool SessionEnd::ask_to_close() {
+  std::function<void()> ask;
+  {
+    const std::lock_guard lock(mutex_);
+    ask = ask_to_close_;
+  }
+  if (!ask) return false;
+  ask();
+  return true;
 }
 
 void SessionEnd::note(const std::optional<puzzle::Board>& at_stake) {
@@ -37,13 +43,13 @@ void SessionEnd::keep_letters() {
       kept_board_->current_cell == at_stake_->current_cell) {
     return;
   }
-  KeptLetters kept = frontends::keep_letters(folder_, *at_stake_);
-  if (!kept.bytes) {
-    std::cerr << "vemla: " << letters_not_kept_line(kRecoveryFileName, kept.problem) << std::endl;
+  Result<std::string> kept = frontends::keep_letters(folder_, *at_stake_);
+  if (!kept) {
+    std::cerr << "vemla: " << letters_not_kept_line(kRecoveryFileName, kept.reason()) << std::endl;
     return;
   }
   kept_board_ = at_stake_;
-  kept_bytes_ = std::move(kept.bytes);
+  kept_bytes_ = std::move(kept).value();
   std::cerr << "vemla: " << letters_kept_line(kRecoveryFileName) << std::endl;
 }
 
@@ -51,9 +57,8 @@ void SessionEnd::settle() {
   const std::lock_guard lock(mutex_);
   at_stake_.reset();
   if (!kept_bytes_) return;
-  const DroppedLetters dropped = drop_kept_letters(folder_, *kept_bytes_);
-  if (!dropped.problem.empty()) {
-    std::cerr << "vemla: " << kRecoveryFileName << " was not removed: " << dropped.problem
+  if (const Result<bool> dropped = drop_kept_letters(folder_, *kept_bytes_); !dropped) {
+    std::cerr << "vemla: " << kRecoveryFileName << " was not removed: " << dropped.reason()
               << std::endl;
   }
   kept_bytes_.reset();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,8 +36,9 @@ class SessionEnd {
   SessionEnd(const SessionEnd&) = delete;
   SessionEnd& operator=(const SessionEnd&) = delete;
 
-  // From now on SIGINT and SIGTERM are close requests; before, they end the program at once.
-  void window_opened();
+  // From now on SIGINT and SIGTERM are close requests, made with ask_to_close on the signals'
+  // thread; before, they end the program at once.
+  void window_opened(std::function<void()> ask_to_close);
   // On the game's thread, whenever it waits for a key: what a session's end would keep now.
   void note(const std::optional<puzzle::Board>& at_stake);
   // The run continues a kept game with these bytes: it is this run's to remove.
@@ -50,14 +52,15 @@ class SessionEnd {
   friend struct System;
   // Keeps the letters at stake in the recovery file, once for each change; any thread.
   void keep_letters();
-  bool window_open();
+  // Hands the window a close request; false before the window is open.
+  bool ask_to_close();
 
   std::filesystem::path folder_;
   SessionLock mutex_;
   std::optional<puzzle::Board> at_stake_;
   std::optional<puzzle::Board> kept_board_;  // the letters last kept
   std::optional<std::string> kept_bytes_;    // the recovery file as this run wrote or continued it
-  bool window_open_ = false;
+  std::function<void()> ask_to_close_;       // none until the window is open
   std::unique_ptr<System> system_;
 };
 

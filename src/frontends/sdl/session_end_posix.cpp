@@ -4,7 +4,11 @@
 // thread, which keeps the letters first.
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -45,12 +49,6 @@ extern "C" void on_signal(int number) {
   std::_Exit(128 + number);
 }
 
-void ask_to_close() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
-
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VEMLA_X11)
 XIOErrorHandler previous_io_handler = nullptr;
 #endif
@@ -59,7 +57,7 @@ XIOErrorHandler previous_io_handler = nullptr;
 
 struct SessionEnd::System {
   static void keep(SessionEnd& end) { end.keep_letters(); }
-  static bool window_open(SessionEnd& end) { return end.window_open(); }
+  static bool ask_to_close(SessionEnd& end) { return end.ask_to_close(); }
 
   void run(SessionEnd& end) const {
     int terms = 0;
@@ -69,13 +67,11 @@ struct SessionEnd::System {
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0 || number == kStop) return;
       if (number == SIGINT) {
-        if (!window_open(end)) leave_by(SIGINT);
-        ask_to_close();
+        if (!ask_to_close(end)) leave_by(SIGINT);
         continue;
       }
       keep(end);
-      if (number == SIGHUP || ++terms > 1 || !window_open(end)) leave_by(number);
-      ask_to_close();
+      if (number == SIGHUP || ++terms > 1 || !ask_to_close(end)) leave_by(number);
     }
   }
 
@@ -111,6 +107,16 @@ SessionEnd::SessionEnd(std::filesystem::path folder)
   }
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VEMLA_X11)
   previous_io_handler = XSetIOErrorHandler(System::on_lost_display);
+#endif
+#ifdef __linux__
+  // SDL shows an X11 message box in a process it forks from the game's, and waits for: that
+  // process ends with the game, so that a game killed or hung up under a box leaves no box on the
+  // screen that answers nothing.
+  static const pid_t game = ::getpid();
+  ::pthread_atfork(nullptr, nullptr, [] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != game) ::_exit(1);
+  });
 #endif
 }
 

@@ -13,13 +13,12 @@ namespace vemla::frontends::sdl {
 void SessionHost::start(app::Game& game) {
   if (const std::optional<KeptGame> kept = find_kept_game(folder_)) {
     const std::string question =
-        kept_game_question(kRecoveryFileName, app::kProgressFileName, kept->kept);
+        kept_game_question(kRecoveryFileName, save::kProgressFileName, kept->kept);
     if (window_.ask(question, "Continue it", "Drop it")) {
       game.offer_instead(kept->progress);
       session_.continued(kept->bytes);
-    } else if (const DroppedLetters dropped = drop_kept_letters(folder_, kept->bytes);
-               !dropped.problem.empty()) {
-      window_.tell(std::string(kRecoveryFileName) + " was not removed: " + dropped.problem);
+    } else if (const Result<bool> dropped = drop_kept_letters(folder_, kept->bytes); !dropped) {
+      window_.tell(std::string(kRecoveryFileName) + " was not removed: " + dropped.reason());
     }
   }
   game_ = &game;
@@ -44,29 +43,29 @@ void SessionHost::ended(const platform::RunResult& result) {
 
 bool SessionHost::offer_data_folder(const platform::RunResult::SaveFailure& failure) {
   if (game_ == nullptr) return false;
-  const DataFolder data = data_folder();
+  const Result<std::filesystem::path> data = data_folder();
   std::error_code error;
-  if (!data.folder || std::filesystem::equivalent(*data.folder, folder_, error)) {
-    window_.tell(save_failure_line(failure) + (data.folder ? "" : "; " + data.problem));
+  if (!data || std::filesystem::equivalent(*data, folder_, error)) {
+    window_.tell(save_failure_line(failure) + (data ? "" : "; " + data.reason()));
     return false;
   }
-  const std::string folder = platform::utf8_string(*data.folder);
+  const std::string folder = platform::utf8_string(*data);
   if (!window_.ask(save_elsewhere_question(failure, folder), "Save it there", "Leave it")) {
     return true;
   }
-  const DataFolder made = make_data_folder();
-  if (!made.folder) {
-    window_.tell(not_saved_elsewhere_line(folder, made.problem));
+  const Result<std::filesystem::path> made = make_data_folder();
+  if (!made) {
+    window_.tell(not_saved_elsewhere_line(folder, made.reason()));
     return false;
   }
-  const SavedElsewhere saved = save_elsewhere(*made.folder, game_->board());
-  if (!saved.file) {
-    window_.tell(not_saved_elsewhere_line(folder, saved.problem));
+  const Result<std::filesystem::path> saved = save_elsewhere(*made, game_->board());
+  if (!saved) {
+    window_.tell(not_saved_elsewhere_line(folder, saved.reason()));
     return false;
   }
   const bool beside_another =
-      saved.file->filename() != platform::path_from_utf8(app::kProgressFileName);
-  window_.tell(saved_elsewhere_line(platform::utf8_string(*saved.file), folder, beside_another));
+      saved->filename() != platform::path_from_utf8(save::kProgressFileName);
+  window_.tell(saved_elsewhere_line(platform::utf8_string(*saved), folder, beside_another));
   return true;
 }
 

@@ -55,16 +55,16 @@ std::vector<std::string> visible_drivers() {
 
 // Why none of them showed a window, in the player's words; SDL's own where the system has no
 // display variables to name.
-std::string no_display(const std::vector<std::string>& tried) {
+Failed no_display(const std::vector<std::string>& tried) {
 #ifdef _WIN32
   (void)tried;
-  return std::string("no display: ") + SDL_GetError();
+  return {std::string("no display: ") + SDL_GetError()};
 #else
-  return no_display_reason(tried, [](const char* name) { return SDL_getenv(name); });
+  return {no_display_reason(tried, [](const char* name) { return SDL_getenv(name); })};
 #endif
 }
 
-std::string sdl_error(std::string_view what) { return std::string(what) + ": " + SDL_GetError(); }
+Failed sdl_error(std::string_view what) { return {std::string(what) + ": " + SDL_GetError()}; }
 
 // A message box shows each line as it is given: the words in lines of about 60 characters.
 std::string wrapped(std::string_view text) {
@@ -110,10 +110,11 @@ WindowHost::~WindowHost() {
   renderer_.reset();
   staging_.reset();
   window_.reset();
+  late_words_->close();
   if (video_) SDL_Quit();
 }
 
-std::string WindowHost::open_video() {
+Result<> WindowHost::open_video() {
   // Only a driver that shows a window, unless the player asks for another one by name.
   const std::string_view asked = environment("SDL_VIDEODRIVER");
   const std::vector<std::string> drivers = visible_drivers();
@@ -145,16 +146,17 @@ std::string WindowHost::open_video() {
     return no_display(drivers);
   }
   video_ = true;
+  late_words_->wake_with_sdl([this] { events_.wake(); });
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string_view driver = current == nullptr ? std::string_view() : current;
   if (is_unseen(driver) && asked.find(driver) == std::string_view::npos) {
-    return "no display: SDL found only its " + std::string(driver) + " video driver";
+    return Failed{"no display: SDL found only its " + std::string(driver) + " video driver"};
   }
-  return "";
+  return {};
 }
 
-std::string WindowHost::open() {
-  if (std::string problem = open_video(); !problem.empty()) return problem;
+Result<> WindowHost::open() {
+  if (Result<> video = open_video(); !video) return video;
 
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
@@ -186,9 +188,10 @@ std::string WindowHost::open() {
   if (config_.fullscreen) set_fullscreen(true);
   opened_ = {fullscreen_, {windowed_.w, windowed_.h}};
   SDL_ShowWindow(window_.get());
+  events_.watch(window_.get());
   SDL_StartTextInput();
   SDL_PumpEvents();  // brings in the keyboard's lock state
-  return "";
+  return {};
 }
 
 void WindowHost::tell(const std::string& line) {
@@ -243,12 +246,10 @@ void WindowHost::ended(const platform::RunResult& result) {
 }
 
 std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
-  // Each time SDL reads the display's events costs more than a key's picture: the events a read
-  // brought are taken from SDL's queue without another read.
+  // Each time SDL reads the display's events costs more than a key's picture: the events SDL has
+  // queued are taken first, and the display is read only when the wait says something came.
   bool read = false;
   for (;;) {
-    if (!read) SDL_PumpEvents();
-    read = false;
     take_waiting_events();
     if (const std::optional<platform::HostKey> key =
             pending_.next(game_ ? view_of(*game_) : GameView{})) {
@@ -258,15 +259,30 @@ std::optional<platform::HostKey> WindowHost::next_key(bool wait) {
       do_window_action();
       continue;
     }
+    if (const std::vector<std::string> lines = late_words_->take(); !lines.empty()) {
+      for (const std::string& line : lines) tell(line);
+      continue;
+    }
+    // Keys typed ahead are read before the picture is drawn: a burst gets one picture.
+    if (!read && events_.ready()) {
+      SDL_PumpEvents();
+      read = true;
+      continue;
+    }
     // Every key so far is answered: now the picture is worth showing.
     show();
     if (!wait) return std::nullopt;
-    SDL_Event event;
     // Sleeps until the next event; a failed wait can only end the game.
-    if (SDL_WaitEvent(&event) == 0) return platform::HostKey::close_request();
-    handle(event);
+    if (!events_.sleep()) return platform::HostKey::close_request();
     read = true;
   }
+}
+
+void WindowHost::ask_to_close() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  events_.wake();
 }
 
 void WindowHost::take_waiting_events() {
@@ -380,18 +396,22 @@ void WindowHost::print_puzzle() {
   }
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);  // one thread: the shared result is safe here
-  const Printed printed = print_letters(
+  const Result<std::filesystem::path> printed = print_letters(
       game_ != nullptr ? game_->board() : puzzle::Board{}, config_.folder,
       paper_for_locale(locale != nullptr ? locale : ""), local != nullptr ? *local : std::tm{});
-  if (!printed.error.empty()) {
-    tell(printed.error);
+  if (!printed) {
+    tell(printed.reason());
     return;
   }
-  const std::string where = platform::utf8_string(printed.file);
+  const std::string where = platform::utf8_string(*printed);
   std::cerr << "vemla: the puzzle is printed to " << where << '\n';
-  if (const std::string problem = open_with_desktop(printed.file); !problem.empty()) {
-    tell("The puzzle is printed to " + where + " (it was not opened: " + problem + ").");
-  }
+  // The opener may take seconds to find a viewer: the game plays on, and hears of it later.
+  open_with_desktop(*printed, [words = late_words_, where](const Result<>& opened) {
+    if (!opened) {
+      words->add("The puzzle is printed to " + where + " (it was not opened: " + opened.reason() +
+                 ").");
+    }
+  });
 }
 
 void WindowHost::show_window_keys() {

@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "app/game.hpp"
+#include "frontends/sdl/event_wait.hpp"
+#include "frontends/sdl/late_words.hpp"
 #include "frontends/shared/input_queue.hpp"
 #include "frontends/shared/picture_fit.hpp"
+#include "frontends/shared/result.hpp"
 #include "frontends/shared/sharp_scaler.hpp"
 #include "frontends/shared/window_options.hpp"
 #include "platform/display.hpp"
@@ -45,8 +48,8 @@ class WindowHost : public platform::Host {
   WindowHost& operator=(const WindowHost&) = delete;
   ~WindowHost() override;
 
-  // Opens the window; returns "" or what went wrong.
-  std::string open();
+  // Opens the window, or says what went wrong.
+  Result<> open();
   // The game that the pointer's clicks are read against; without one they type nothing.
   void follow(const app::Game& game) { game_ = &game; }
   // Tells the player something beyond the game's pictures: a line on standard error and a box
@@ -64,6 +67,8 @@ class WindowHost : public platform::Host {
   // The farewell screen stays until the player presses a key or closes the window.
   void ended(const platform::RunResult& result) override;
   bool num_lock_at_start() const override;
+  // From any thread: a close request, as the window's close button makes.
+  void ask_to_close();
 
   WindowState state() const;
   // The state open() made, before any event could change it: a resize that comes while the game
@@ -78,7 +83,7 @@ class WindowHost : public platform::Host {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   };
 
-  std::string open_video();
+  Result<> open_video();
   // Forgets the keys typed ahead, so that the last answer's key repeat does not end the
   // farewell screen as soon as it appears.
   void drop_typed_ahead();
@@ -106,6 +111,7 @@ class WindowHost : public platform::Host {
 
   WindowConfig config_;
   bool video_ = false;
+  EventWait events_;
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;  // only with the accelerated renderer
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
@@ -134,6 +140,8 @@ class WindowHost : public platform::Host {
   bool titled_solved_ = false;
   enum class WindowAction : std::uint8_t { none, print, show_keys };
   WindowAction window_action_ = WindowAction::none;
+  // Shared with the threads that wait for the desktop's opener, which may outlive the window.
+  std::shared_ptr<LateWords> late_words_ = std::make_shared<LateWords>();
 };
 
 }  // namespace vemla::frontends::sdl

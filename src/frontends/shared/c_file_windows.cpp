@@ -27,8 +27,8 @@ std::FILE* create_c_file(const std::filesystem::path& path) {
 // is told by the check before the open (output_file.cpp).
 std::FILE* open_c_file_for_writing(const std::filesystem::path& path,
                                    const std::optional<platform::os::FileIdentity>& /*kept*/,
-                                   bool& refused) {
-  refused = false;
+                                   Refusal& refused) {
+  refused = Refusal::none;
   return open_c_file(path, "wb");
 }
 

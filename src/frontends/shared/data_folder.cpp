@@ -23,44 +23,43 @@ std::optional<fs::path> environment_path(const char* name) {
 #endif
 }
 
-DataFolder data_folder(const Environment& environment) {
+Result<fs::path> data_folder(const Environment& environment) {
   const auto absolute = [&](const char* name) -> std::optional<fs::path> {
     std::optional<fs::path> value = environment(name);
     if (!value || !value->is_absolute()) return std::nullopt;
     return value;
   };
 #ifdef _WIN32
-  if (const auto roaming = absolute("APPDATA")) return {*roaming / "vemla", ""};
-  return {std::nullopt,
-          "APPDATA is not an absolute path, so there is no folder for the game's files"};
+  if (const auto roaming = absolute("APPDATA")) return *roaming / "vemla";
+  return Failed{"APPDATA is not an absolute path, so there is no folder for the game's files"};
 #else
-  if (const auto data = absolute("XDG_DATA_HOME")) return {*data / "vemla", ""};
-  if (const auto home = absolute("HOME")) return {*home / ".local" / "share" / "vemla", ""};
-  return {std::nullopt,
-          "neither XDG_DATA_HOME nor HOME is an absolute path, so there is no folder for the "
-          "game's files"};
+  if (const auto data = absolute("XDG_DATA_HOME")) return *data / "vemla";
+  if (const auto home = absolute("HOME")) return *home / ".local" / "share" / "vemla";
+  return Failed{
+      "neither XDG_DATA_HOME nor HOME is an absolute path, so there is no folder for the game's "
+      "files"};
 #endif
 }
 
-DataFolder make_data_folder(const Environment& environment) {
-  DataFolder found = data_folder(environment);
-  if (!found.folder) return found;
+Result<fs::path> make_data_folder(const Environment& environment) {
+  Result<fs::path> found = data_folder(environment);
+  if (!found) return found;
   // From the outermost missing folder in: each one made here gets the player's rights alone.
   std::vector<fs::path> missing;
   std::error_code error;
-  for (fs::path p = *found.folder; !p.empty() && !fs::exists(p, error); p = p.parent_path()) {
+  for (fs::path p = *found; !p.empty() && !fs::exists(p, error); p = p.parent_path()) {
     missing.push_back(p);
     if (p == p.parent_path()) break;
   }
   for (auto p = missing.rbegin(); p != missing.rend() && !error; ++p) {
     if (fs::create_directory(*p, error)) fs::permissions(*p, fs::perms::owner_all, error);
   }
-  if (!error && !fs::is_directory(*found.folder, error) && !error) {
+  if (!error && !fs::is_directory(*found, error) && !error) {
     error = std::make_error_code(std::errc::not_a_directory);
   }
   if (error) {
-    return {std::nullopt, "cannot use the folder " + platform::utf8_string(*found.folder) +
-                              " for the game's files (" + error.message() + ")"};
+    return Failed{"cannot use the folder " + platform::utf8_string(*found) +
+                  " for the game's files (" + error.message() + ")"};
   }
   return found;
 }

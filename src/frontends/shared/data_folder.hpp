@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "frontends/shared/result.hpp"
+
 namespace vemla::frontends {
 
 // An environment variable as a path: none when it is unset or empty. On Windows from its wide
@@ -15,14 +17,10 @@ namespace vemla::frontends {
 using Environment = std::function<std::optional<std::filesystem::path>(const char* name)>;
 std::optional<std::filesystem::path> environment_path(const char* name);
 
-struct DataFolder {
-  std::optional<std::filesystem::path> folder;
-  std::string problem;  // why there is none, in the player's words, when folder is not set
-};
-
-// The folder by the rule alone, without looking at the disk.
-[[nodiscard]] DataFolder data_folder(const Environment& environment = environment_path);
+// The folder by the rule alone, without looking at the disk; a failure says why there is none,
+// in the player's words.
+Result<std::filesystem::path> data_folder(const Environment& environment = environment_path);
 // The same, made when it is missing: a folder made here is the player's alone (mode 0700).
-[[nodiscard]] DataFolder make_data_folder(const Environment& environment = environment_path);
+Result<std::filesystem::path> make_data_folder(const Environment& environment = environment_path);
 
 }  // namespace vemla::frontends

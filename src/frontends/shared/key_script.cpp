@@ -27,16 +27,23 @@ std::optional<HostKey> find(std::span<const PcKeyName> table, std::string_view n
   return std::nullopt;
 }
 
+// A piece of a script as an error quotes it: cut short, so that a broken name early in a script
+// of megabytes is told in a line, not in megabytes.
+std::string quoted_piece(std::string_view piece) {
+  constexpr std::size_t kMostQuoted = 40;
+  if (piece.size() <= kMostQuoted) return "\"" + std::string(piece) + "\"";
+  return "\"" + std::string(piece.substr(0, kMostQuoted)) + "...\"";
+}
+
 // {Click X,Y}: a click at a point of the screen; {WheelUp} and {WheelDown}: a notch of the
-// wheel. Nullopt when NAME is none of them; an error when it is a click at no point.
-struct PointerName {
-  std::optional<PointerInput> pointer;
-  std::string error;
-};
-PointerName pointer_name(std::string_view name) {
-  if (same_name("wheelup", name)) return {PointerInput{PointerInput::Kind::wheel_up, {}}, ""};
-  if (same_name("wheeldown", name)) return {PointerInput{PointerInput::Kind::wheel_down, {}}, ""};
-  if (name.size() < 6 || !same_name("click ", name.substr(0, 6))) return {};
+// wheel. Nullopt when NAME is none of them; a failure when it is a click at no point.
+Result<std::optional<PointerInput>> pointer_name(std::string_view name) {
+  using Kind = PointerInput::Kind;
+  if (same_name("wheelup", name)) return std::optional(PointerInput{Kind::wheel_up, {}});
+  if (same_name("wheeldown", name)) return std::optional(PointerInput{Kind::wheel_down, {}});
+  if (name.size() < 6 || !same_name("click ", name.substr(0, 6))) {
+    return std::optional<PointerInput>();
+  }
   const auto number = [](std::string_view digits, int largest) -> std::optional<int> {
     if (digits.empty() || digits.size() > 3) return std::nullopt;
     int value = 0;
@@ -52,11 +59,11 @@ PointerName pointer_name(std::string_view name) {
       comma == std::string_view::npos ? std::nullopt : number(point.substr(0, comma), 639);
   const std::optional<int> y = x ? number(point.substr(comma + 1), 479) : std::nullopt;
   if (!y) {
-    return {std::nullopt, "\"{" + std::string(name) +
-                              "}\" is no point of the screen: {Click X,Y} with X from 0 to 639 and "
-                              "Y from 0 to 479"};
+    return Failed{quoted_piece("{" + std::string(name) + "}") +
+                  " is no point of the screen: {Click X,Y} with X from 0 to 639 and Y from 0 to "
+                  "479"};
   }
-  return {PointerInput{PointerInput::Kind::press, {*x, *y}}, ""};
+  return std::optional(PointerInput{Kind::press, {*x, *y}});
 }
 
 }  // namespace
@@ -73,7 +80,7 @@ std::optional<HostKey> named_key(std::string_view name) {
   return find(kKeypadKeyNames, name);
 }
 
-KeyScript parse_key_script(std::string_view text, bool skip_newlines) {
+Result<KeyScript> parse_key_script(std::string_view text, bool skip_newlines) {
   KeyScript script;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -98,25 +105,18 @@ KeyScript parse_key_script(std::string_view text, bool skip_newlines) {
                                        ? i + 1 + line_end_in_name
                                        : text.find_first_of("\r\n", i + 1);
       const std::string_view rest = text.substr(i, std::min(line_end, text.size()) - i);
-      script.error.assign(1, '"').append(rest).append(
-          "\" has no closing \"}\" (type \"{\" as {LBrace})");
-      return script;
+      return Failed{quoted_piece(rest) + " has no closing \"}\" (type \"{\" as {LBrace})"};
     }
     const std::string_view name = text.substr(i + 1, close - i - 1);
-    if (PointerName pointer = pointer_name(name); pointer.pointer || !pointer.error.empty()) {
-      if (!pointer.pointer) {
-        script.error = std::move(pointer.error);
-        return script;
-      }
-      script.pointers.push_back({script.keys.size(), *pointer.pointer});
+    const Result<std::optional<PointerInput>> pointer = pointer_name(name);
+    if (!pointer) return pointer.failure();
+    if (*pointer) {
+      script.pointers.push_back({script.keys.size(), **pointer});
       i = close + 1;
       continue;
     }
     const std::optional<HostKey> key = named_key(name);
-    if (!key) {
-      script.error = "unknown key name \"{" + std::string(name) + "}\"";
-      return script;
-    }
+    if (!key) return Failed{"unknown key name " + quoted_piece("{" + std::string(name) + "}")};
     script.keys.push_back(*key);
     i = close + 1;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/shared/pointer_keys.hpp"
+#include "frontends/shared/result.hpp"
 #include "platform/host.hpp"
 
 namespace vemla::frontends {
@@ -25,7 +26,6 @@ struct PlacedPointer {
 struct KeyScript {
   std::vector<platform::HostKey> keys;
   std::vector<PlacedPointer> pointers;  // in the script's order
-  std::string error;  // empty when the whole text parsed; else names the offending part
 
   // Another script's keys and pointer inputs after these.
   void append(const KeyScript& more);
@@ -34,8 +34,8 @@ struct KeyScript {
 // The named key for NAME (case-insensitive, without braces), if there is one.
 std::optional<platform::HostKey> named_key(std::string_view name);
 
-// Parses TEXT into keys. With skip_newlines, CR and LF bytes are dropped so that a keys file
-// can be wrapped; {Enter} types Enter.
-KeyScript parse_key_script(std::string_view text, bool skip_newlines = false);
+// Parses TEXT into keys; a failure names the offending part. With skip_newlines, CR and LF bytes
+// are dropped so that a keys file can be wrapped; {Enter} types Enter.
+Result<KeyScript> parse_key_script(std::string_view text, bool skip_newlines = false);
 
 }  // namespace vemla::frontends

@@ -16,16 +16,16 @@ std::string loader_error() {
 LoadedLibrary::LoadedLibrary(const char* soname, const char* package) : soname_(soname) {
   handle_ = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
-    error_ = "the library " + soname_ + " (Debian's " + package +
-             ") cannot be loaded: " + loader_error();
+    missing_ = "the library " + soname_ + " (Debian's " + package +
+               ") cannot be loaded: " + loader_error();
   }
 }
 
 void* LoadedLibrary::symbol(const char* name) {
   if (handle_ == nullptr) return nullptr;
   void* found = dlsym(handle_, name);
-  if (found == nullptr && error_.empty()) {
-    error_ = "the library " + soname_ + " lacks " + name + ": " + loader_error();
+  if (found == nullptr && !missing_) {
+    missing_ = "the library " + soname_ + " lacks " + name + ": " + loader_error();
   }
   return found;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/shared/result.hpp"
 #include "platform/os_file.hpp"
 
 namespace vemla::frontends {
@@ -24,10 +25,10 @@ class KeptFile {
   std::string name_;
 };
 
-// Returns "" on success, else "cannot write PATH: REASON" ("... /dev/full: No space left on
-// device"). A path that leads to the kept file, by any spelling, link or hard link, or would
-// make it, is refused: "will not write "PATH": it is the progress file".
-std::string write_output_file(const std::filesystem::path& path, std::string_view bytes,
-                              const KeptFile* kept = nullptr);
+// Fails with "cannot write PATH: REASON" ("... /dev/full: No space left on device"). A path that
+// leads to the kept file, by any spelling, link or hard link, or would make it, is refused:
+// "will not write "PATH": it is the progress file".
+Result<> write_output_file(const std::filesystem::path& path, std::string_view bytes,
+                           const KeptFile* kept = nullptr);
 
 }  // namespace vemla::frontends

@@ -5,7 +5,7 @@
 
 #include <png.h>
 
-#include <string>
+#include "frontends/shared/result.hpp"
 
 namespace vemla::frontends {
 
@@ -28,7 +28,7 @@ struct PngCalls {
 #undef VEMLA_PNG_CALL_POINTER
 };
 
-// The calls, loaded at the first use; null when libpng cannot be loaded, with why in `error`.
-const PngCalls* png_calls(std::string& error);
+// The calls, loaded at the first use, or why libpng cannot be loaded.
+Result<const PngCalls*> png_calls();
 
 }  // namespace vemla::frontends

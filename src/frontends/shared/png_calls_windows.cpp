@@ -2,7 +2,7 @@
 
 namespace vemla::frontends {
 
-const PngCalls* png_calls(std::string& error) {
+Result<const PngCalls*> png_calls() {
   static const PngCalls calls = [] {
     PngCalls own;
 #define VEMLA_PNG_CALL_OWN(name) own.name = &::name;
@@ -10,7 +10,6 @@ const PngCalls* png_calls(std::string& error) {
 #undef VEMLA_PNG_CALL_OWN
     return own;
   }();
-  error.clear();
   return &calls;
 }
 

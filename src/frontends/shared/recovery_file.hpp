@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/shared/result.hpp"
 #include "puzzle/board.hpp"
 #include "save/progress_file.hpp"
 
@@ -16,14 +17,9 @@ namespace vemla::frontends {
 
 inline constexpr std::string_view kRecoveryFileName = "vemla8-unsaved.sav";
 
-struct KeptLetters {
-  std::optional<std::string> bytes;  // the file as written
-  std::string problem;               // why it could not be, when bytes is not set
-};
 // Writes the board whole or not at all; never through a link, and never over a file of that name
-// that the game could not have written.
-[[nodiscard]] KeptLetters keep_letters(const std::filesystem::path& folder,
-                                       const puzzle::Board& board);
+// that the game could not have written. The file as written, or why it could not be.
+Result<std::string> keep_letters(const std::filesystem::path& folder, const puzzle::Board& board);
 
 // A kept game found at the start: one the game could have written, with letters in it.
 struct KeptGame {
@@ -33,13 +29,9 @@ struct KeptGame {
 };
 [[nodiscard]] std::optional<KeptGame> find_kept_game(const std::filesystem::path& folder);
 
-struct DroppedLetters {
-  bool dropped = false;  // false without a problem: the file no longer holds those bytes
-  std::string problem;
-};
 // Removes the file while it still holds exactly these bytes (what this run wrote, or the kept game
-// it continued): another file that took its name is left as it is.
-[[nodiscard]] DroppedLetters drop_kept_letters(const std::filesystem::path& folder,
-                                               std::string_view bytes);
+// it continued): another file that took its name is left as it is. Whether it was removed (not,
+// when the file no longer holds those bytes), or why it could not be.
+Result<bool> drop_kept_letters(const std::filesystem::path& folder, std::string_view bytes);
 
 }  // namespace vemla::frontends

@@ -3,18 +3,14 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
+#include "frontends/shared/result.hpp"
 #include "puzzle/board.hpp"
 
 namespace vemla::frontends {
 
-struct SavedElsewhere {
-  std::optional<std::filesystem::path> file;  // where the game went
-  std::string problem;                        // why it did not, when file is not set
-};
-[[nodiscard]] SavedElsewhere save_elsewhere(const std::filesystem::path& folder,
-                                            const puzzle::Board& board);
+// Where the game went, or why it did not.
+Result<std::filesystem::path> save_elsewhere(const std::filesystem::path& folder,
+                                             const puzzle::Board& board);
 
 }  // namespace vemla::frontends

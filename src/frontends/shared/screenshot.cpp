@@ -15,47 +15,43 @@ namespace vemla::frontends {
 using platform::kPalette;
 namespace {
 
-std::string failure(const std::filesystem::path& path, const std::string& reason) {
-  return "cannot write " + platform::utf8_string(path) + ": " + reason;
+Failed failure(const std::filesystem::path& path, const std::string& reason) {
+  return {"cannot write " + platform::utf8_string(path) + ": " + reason};
 }
 
-std::string size_problem(std::span<const std::uint8_t> indices, int width, int height) {
+Result<> fits_size(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
+                   int width, int height) {
   if (width <= 0 || height <= 0 ||
       indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return "the picture is not " + std::to_string(width) + " by " + std::to_string(height);
+    return failure(path,
+                   "the picture is not " + std::to_string(width) + " by " + std::to_string(height));
   }
-  return "";
+  return {};
 }
 
 // libpng hands the encoded bytes here; the file is written whole afterwards.
 void append_to_string(png_structp png, png_bytep data, png_size_t length) {
-  std::string error;
-  static_cast<std::string*>(png_calls(error)->png_get_io_ptr(png))
+  static_cast<std::string*>(png_calls().value()->png_get_io_ptr(png))
       ->append(reinterpret_cast<const char*>(data), length);
 }
 void flush_nothing(png_structp /*png*/) {}
 
 }  // namespace
 
-std::string write_pgm(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
-                      int width, int height, const KeptFile* kept) {
-  if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
-    return failure(path, problem);
-  }
+Result<> write_pgm(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
+                   int width, int height, const KeptFile* kept) {
+  if (Result<> fits = fits_size(path, indices, width, height); !fits) return fits;
   std::string bytes = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n15\n";
   bytes.append(reinterpret_cast<const char*>(indices.data()), indices.size());
   return write_output_file(path, bytes, kept);
 }
 
-std::string write_png(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
-                      int width, int height, const KeptFile* kept) {
-  if (std::string problem = size_problem(indices, width, height); !problem.empty()) {
-    return failure(path, problem);
-  }
-  std::string library_error;
-  const PngCalls* calls = png_calls(library_error);
-  if (calls == nullptr) return failure(path, library_error);
-  const PngCalls& lib = *calls;
+Result<> write_png(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
+                   int width, int height, const KeptFile* kept) {
+  if (Result<> fits = fits_size(path, indices, width, height); !fits) return fits;
+  const Result<const PngCalls*> calls = png_calls();
+  if (!calls) return failure(path, calls.reason());
+  const PngCalls& lib = *calls.value();
   png_structp png = lib.png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? lib.png_create_info_struct(png) : nullptr;
   if (!png || !info) {
@@ -90,13 +86,13 @@ std::string write_png(const std::filesystem::path& path, std::span<const std::ui
   return write_output_file(path, bytes, kept);
 }
 
-std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen,
-                             const KeptFile* kept) {
+Result<> write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen,
+                          const KeptFile* kept) {
   return write_pgm(path, screen.frame(), platform::kScreenWidth, screen.frame_height(), kept);
 }
 
-std::string write_screen_png(const std::filesystem::path& path, const platform::Display& screen,
-                             const KeptFile* kept) {
+Result<> write_screen_png(const std::filesystem::path& path, const platform::Display& screen,
+                          const KeptFile* kept) {
   return write_png(path, screen.frame(), platform::kScreenWidth, screen.frame_height(), kept);
 }
 

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <string>
+
+#include "frontends/shared/result.hpp"
 
 namespace vemla::platform {
 class Display;
@@ -14,17 +15,17 @@ namespace vemla::frontends {
 
 class KeptFile;
 
-// Both return an empty string on success, else a message naming the file and the reason. None is
-// ever written over the kept file (see write_output_file).
-std::string write_pgm(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
-                      int width, int height, const KeptFile* kept = nullptr);
-std::string write_png(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
-                      int width, int height, const KeptFile* kept = nullptr);
+// A failure names the file and the reason. None is ever written over the kept file (see
+// write_output_file).
+Result<> write_pgm(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
+                   int width, int height, const KeptFile* kept = nullptr);
+Result<> write_png(const std::filesystem::path& path, std::span<const std::uint8_t> indices,
+                   int width, int height, const KeptFile* kept = nullptr);
 
 // The screen as it stands: 640x480 in graphics mode, 640x400 (the cells in the font) in text mode.
-std::string write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen,
-                             const KeptFile* kept = nullptr);
-std::string write_screen_png(const std::filesystem::path& path, const platform::Display& screen,
-                             const KeptFile* kept = nullptr);
+Result<> write_screen_pgm(const std::filesystem::path& path, const platform::Display& screen,
+                          const KeptFile* kept = nullptr);
+Result<> write_screen_png(const std::filesystem::path& path, const platform::Display& screen,
+                          const KeptFile* kept = nullptr);
 
 }  // namespace vemla::frontends

@@ -49,10 +49,8 @@ constexpr std::array kWithValue{std::string_view("--scale"), std::string_view("-
 std::string_view window_usage() { return kUsage; }
 std::string_view window_help() { return kHelp; }
 
-ParsedWindowOptions parse_window_options(std::span<const std::string_view> arguments) {
-  ParsedWindowOptions parsed;
-  WindowOptions& options = parsed.options;
-  std::string& error = parsed.error;
+Result<WindowOptions> parse_window_options(std::span<const std::string_view> arguments) {
+  WindowOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view name = arguments[i];
     std::optional<std::string_view> value;
@@ -70,21 +68,18 @@ ParsedWindowOptions parse_window_options(std::span<const std::string_view> argum
                    : name == "--square-pixels"      ? &options.square_pixels
                                                     : nullptr;
       if (flag == nullptr) {
-        error = name.starts_with("-") ? "unknown option \"" + std::string(name) + "\""
-                                      : "unexpected argument \"" + std::string(name) + "\"";
-        return parsed;
+        return Failed{name.starts_with("-") ? "unknown option \"" + std::string(name) + "\""
+                                            : "unexpected argument \"" + std::string(name) + "\""};
       }
       if (value) {
-        error = "option " + std::string(name) + " takes no value";
-        return parsed;
+        return Failed{"option " + std::string(name) + " takes no value"};
       }
       *flag = true;
       continue;
     }
     if (!value) {
       if (i + 1 == arguments.size()) {
-        error = "option " + std::string(name) + " needs a value";
-        return parsed;
+        return Failed{"option " + std::string(name) + " needs a value"};
       }
       value = arguments[++i];
     }
@@ -93,9 +88,8 @@ ParsedWindowOptions parse_window_options(std::span<const std::string_view> argum
       const auto [end, failure] = std::from_chars(value->data(), value->data() + value->size(), n);
       if (failure != std::errc() || end != value->data() + value->size() || n < 1 ||
           n > kLargestScale) {
-        error = "--scale takes a whole number from 1 to " + std::to_string(kLargestScale) +
-                ", not \"" + std::string(*value) + "\"";
-        return parsed;
+        return Failed{"--scale takes a whole number from 1 to " + std::to_string(kLargestScale) +
+                      ", not \"" + std::string(*value) + "\""};
       }
       options.scale = n;
     } else if (name == "--renderer") {
@@ -104,18 +98,17 @@ ParsedWindowOptions parse_window_options(std::span<const std::string_view> argum
       } else if (*value == "accelerated") {
         options.renderer = Renderer::accelerated;
       } else {
-        error = "--renderer takes software or accelerated, not \"" + std::string(*value) + "\"";
-        return parsed;
+        return Failed{"--renderer takes software or accelerated, not \"" + std::string(*value) +
+                      "\""};
       }
     } else {
       if (value->empty()) {
-        error = "option --save-dir needs a folder";
-        return parsed;
+        return Failed{"option --save-dir needs a folder"};
       }
       options.save_dir = std::filesystem::path(*value);
     }
   }
-  return parsed;
+  return options;
 }
 
 }  // namespace vemla::frontends

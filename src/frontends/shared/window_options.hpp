@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/shared/result.hpp"
+
 namespace vemla::frontends {
 
 enum class Renderer : std::uint8_t {
@@ -26,15 +28,11 @@ struct WindowOptions {
   std::optional<std::filesystem::path> save_dir;
 };
 
-struct ParsedWindowOptions {
-  WindowOptions options;
-  std::string error;  // empty when the command line was good
-};
-
 inline constexpr int kLargestScale = 16;
 
-// The arguments after the program name; --name=value and --name value both work.
-ParsedWindowOptions parse_window_options(std::span<const std::string_view> arguments);
+// The arguments after the program name; --name=value and --name value both work. A failure
+// names the option that is wrong.
+Result<WindowOptions> parse_window_options(std::span<const std::string_view> arguments);
 
 std::string_view window_usage();  // one line, no line end
 std::string_view window_help();

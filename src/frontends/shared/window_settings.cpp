@@ -47,22 +47,17 @@ std::optional<int> side(std::string_view value) {
   return n;
 }
 
-SettingsRead damaged(int line, std::string_view why) {
-  SettingsRead read;
-  read.problem = "line " + std::to_string(line) + " " + std::string(why);
-  return read;
+Failed damaged(int line, std::string_view why) {
+  return {"line " + std::to_string(line) + " " + std::string(why)};
 }
 
 }  // namespace
 
-SettingsRead parse_window_settings(std::string_view text) {
+Result<WindowSettings> parse_window_settings(std::string_view text) {
   if (text.size() > kLargestFile) {
-    SettingsRead read;
-    read.problem = "it is longer than " + std::to_string(kLargestFile) + " bytes";
-    return read;
+    return Failed{"it is longer than " + std::to_string(kLargestFile) + " bytes"};
   }
-  SettingsRead read;
-  WindowSettings& settings = read.settings;
+  WindowSettings settings;
   std::optional<int> width;
   std::optional<int> height;
   int number = 0;
@@ -96,12 +91,10 @@ SettingsRead parse_window_settings(std::string_view text) {
     }
   }
   if (width.has_value() != height.has_value()) {
-    SettingsRead bad;
-    bad.problem = width ? "it has a width without a height" : "it has a height without a width";
-    return bad;
+    return Failed{width ? "it has a width without a height" : "it has a height without a width"};
   }
   if (width) settings.window = Size{*width, *height};
-  return read;
+  return settings;
 }
 
 std::string format_window_settings(const WindowSettings& settings) {
@@ -118,9 +111,9 @@ std::string format_window_settings(const WindowSettings& settings) {
 
 std::optional<std::filesystem::path> window_settings_path(const Environment& environment) {
 #ifdef _WIN32
-  const DataFolder data = data_folder(environment);
-  if (!data.folder) return std::nullopt;
-  return *data.folder / "vemla.ini";
+  const Result<std::filesystem::path> data = data_folder(environment);
+  if (!data) return std::nullopt;
+  return *data / "vemla.ini";
 #else
   const auto absolute = [&](const char* name) -> std::optional<std::filesystem::path> {
     std::optional<std::filesystem::path> path = environment(name);
@@ -133,47 +126,40 @@ std::optional<std::filesystem::path> window_settings_path(const Environment& env
 #endif
 }
 
-SettingsRead read_window_settings(const std::filesystem::path& path) {
+Result<WindowSettings> read_window_settings(const std::filesystem::path& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return {};
-  SettingsRead read;
-  if (error) {
-    read.problem = "it cannot be read (" + error.message() + ")";
-    return read;
-  }
+  if (status.type() == std::filesystem::file_type::not_found) return WindowSettings{};
+  if (error) return Failed{"it cannot be read (" + error.message() + ")"};
   if (status.type() != std::filesystem::file_type::regular) {
-    read.problem = "it is not a plain file";
-    return read;
+    return Failed{"it is not a plain file"};
   }
   std::ifstream in(path, std::ios::binary);
   std::string text(kLargestFile + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad() || !in.is_open()) {
-    read.problem = "it cannot be read";
-    return read;
-  }
+  if (in.bad() || !in.is_open()) return Failed{"it cannot be read"};
   text.resize(static_cast<std::size_t>(in.gcount()));
   return parse_window_settings(text);
 }
 
-std::string write_window_settings(const std::filesystem::path& path,
-                                  const WindowSettings& settings) {
+Result<> write_window_settings(const std::filesystem::path& path, const WindowSettings& settings) {
   // A file that is not ours to read (a link to the player's notes, a file of another program's)
   // may hold anything: it is left as it is, and the settings are not kept.
-  if (const SettingsRead there = read_window_settings(path); !there.problem.empty()) {
-    return path.string() + " is left as it is, and the settings not written: " + there.problem;
+  if (const Result<WindowSettings> there = read_window_settings(path); !there) {
+    return Failed{path.string() +
+                  " is left as it is, and the settings not written: " + there.reason()};
   }
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  if (error)
-    return "cannot make the folder " + path.parent_path().string() + ": " + error.message();
+  if (error) {
+    return Failed{"cannot make the folder " + path.parent_path().string() + ": " + error.message()};
+  }
   platform::os::Replacement file;
   std::optional<platform::os::Failure> failure = file.begin(path);
   if (!failure) failure = file.write(format_window_settings(settings));
   if (!failure) failure = file.commit();
-  if (failure) return "cannot write " + path.string() + ": " + failure->reason;
-  return "";
+  if (failure) return Failed{"cannot write " + path.string() + ": " + failure->reason};
+  return {};
 }
 
 }  // namespace vemla::frontends

@@ -11,6 +11,7 @@
 
 #include "frontends/shared/data_folder.hpp"
 #include "frontends/shared/picture_fit.hpp"
+#include "frontends/shared/result.hpp"
 
 namespace vemla::frontends {
 
@@ -22,15 +23,10 @@ struct WindowSettings {
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
-struct SettingsRead {
-  WindowSettings settings;
-  std::string problem;  // why the file was ignored; empty when it was read or was not there
-};
-
 // The text of the file. Blank lines and lines that begin with # are skipped; a line that is not
 // key=value, a value out of its range, a width without a height or the other way round make the
-// whole file count as damaged, and nothing of it is used.
-SettingsRead parse_window_settings(std::string_view text);
+// whole file count as damaged, and nothing of it is used: the failure says why.
+Result<WindowSettings> parse_window_settings(std::string_view text);
 std::string format_window_settings(const WindowSettings& settings);
 
 // Where the file is: under $XDG_CONFIG_HOME when that is an absolute path (a relative one is to
@@ -39,12 +35,11 @@ std::string format_window_settings(const WindowSettings& settings);
 std::optional<std::filesystem::path> window_settings_path(
     const Environment& environment = environment_path);
 
-// A missing file gives empty settings and no problem.
-SettingsRead read_window_settings(const std::filesystem::path& path);
-// Writes the file whole or not at all, making its folder when missing; returns "" or what went
-// wrong. A file there that does not read as the window's settings (damaged, too large, no plain
-// file) is never written over: nothing is written, and the message says so.
-std::string write_window_settings(const std::filesystem::path& path,
-                                  const WindowSettings& settings);
+// A missing file gives empty settings; a failure says why the file is to be ignored.
+Result<WindowSettings> read_window_settings(const std::filesystem::path& path);
+// Writes the file whole or not at all, making its folder when missing. A file there that does
+// not read as the window's settings (damaged, too large, no plain file) is never written over:
+// nothing is written, and the failure says so.
+Result<> write_window_settings(const std::filesystem::path& path, const WindowSettings& settings);
 
 }  // namespace vemla::frontends

@@ -2,11 +2,11 @@
 
 namespace vemla::frontends::web {
 
-std::string refusal_reason(save::ProgressFileFlaw flaw, std::uint64_t size) {
+std::optional<std::string> refusal_reason(save::ProgressFileFlaw flaw, std::uint64_t size) {
   using save::ProgressFileFlaw;
   switch (flaw) {
     case ProgressFileFlaw::none:
-      return "";
+      return std::nullopt;
     case ProgressFileFlaw::wrong_size:
       return (size == 0 ? std::string("it is empty")
                         : "it is " + std::to_string(size) + " bytes long") +
@@ -21,7 +21,7 @@ std::string refusal_reason(save::ProgressFileFlaw flaw, std::uint64_t size) {
     case ProgressFileFlaw::no_letters:
       return "every cell in it is empty, so there is no game to continue";
   }
-  return "";
+  return std::nullopt;
 }
 
 }  // namespace vemla::frontends::web

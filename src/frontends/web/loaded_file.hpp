@@ -2,14 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "save/progress_file.hpp"
 
 namespace vemla::frontends::web {
 
-// Why the file is refused, to follow "NAME was not loaded: "; empty for none. size is the file's
-// length in bytes, which a browser counts past what a 32-bit size_t holds.
-std::string refusal_reason(save::ProgressFileFlaw flaw, std::uint64_t size);
+// Why the file is refused, to follow "NAME was not loaded: "; none for a saved game. size is the
+// file's length in bytes, which a browser counts past what a 32-bit size_t holds.
+std::optional<std::string> refusal_reason(save::ProgressFileFlaw flaw, std::uint64_t size);
 
 }  // namespace vemla::frontends::web

@@ -36,7 +36,7 @@ std::string refusal;
 std::string live_progress;
 
 frontends::web::PageHost& page_host() {
-  static frontends::web::PageHost host(kFolder, std::string(app::kProgressFileName));
+  static frontends::web::PageHost host(kFolder, std::string(save::kProgressFileName));
   return host;
 }
 
@@ -98,15 +98,16 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* vemla_loaded_file_buffer(int length) {
   return loaded_file.data();
 }
 EMSCRIPTEN_KEEPALIVE const char* vemla_refusal() {
-  refusal = frontends::web::refusal_reason(save::find_progress_file_flaw(loaded_file),
-                                           loaded_file.size());
+  refusal =
+      frontends::web::refusal_reason(save::find_progress_file_flaw(loaded_file), loaded_file.size())
+          .value_or("");
   return refusal.c_str();
 }
 // The words for a file of size bytes, which the page found too long or too short to read.
 EMSCRIPTEN_KEEPALIVE const char* vemla_size_refusal(double size) {
   // A browser's sizes are whole and below 2^53; anything else is no size at all.
   const std::uint64_t bytes = size > 0 && size < 0x1p53 ? static_cast<std::uint64_t>(size) : 0;
-  refusal = frontends::web::refusal_reason(save::ProgressFileFlaw::wrong_size, bytes);
+  refusal = frontends::web::refusal_reason(save::ProgressFileFlaw::wrong_size, bytes).value_or("");
   return refusal.c_str();
 }
 }
