@@ -96,7 +96,8 @@ start_vemla() {
     "${start_program:-$window}" "$@") \
     >"$work/vemla.out" 2>&1 &
   vemla_pid=$!
-  wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
+  wait_for window_or_end ||
+    fail "no window of vemla within $wait_limit s ($(windows_of_vemla)): $(cat "$work/vemla.out")"
   if [ -z "$window_id" ]; then
     wait "$vemla_pid"
     status=$?
@@ -118,6 +119,17 @@ vemla_ended() { ! kill -0 "$vemla_pid" 2>/dev/null; }
 window_or_end() {
   window_id=$(xdotool search --onlyvisible --pid "$vemla_pid" 2>/dev/null | head -n1)
   [ -n "$window_id" ] || vemla_ended
+}
+
+# vemla's windows, shown or not, with their map states: where a window manager holds one back.
+windows_of_vemla() {
+  local ids w said=""
+  ids=$(xdotool search --pid "$vemla_pid" 2>/dev/null)
+  [ -n "$ids" ] || { echo "vemla has no window"; return; }
+  for w in $ids; do
+    said+="window $w $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: //p'), "
+  done
+  echo "${said%, }"
 }
 
 # Waits for vemla to end, and checks its exit status.
