@@ -122,6 +122,22 @@ TEST_F(HeadlessCli, WrongOptionsAndKeysExitTwoWithUsage) {
   }
 }
 
+// The file that VEMLA_HEADLESS_STARTED names is there after every run the tool began, whatever
+// its end: a game, an export, a usage error, --help; empty, the variable names no file.
+TEST_F(HeadlessCli, TheStartedFileIsMadeByEveryRunOfTheTool) {
+  const std::vector<std::string> runs[] = {
+      {"--keys", "xA{Esc}y"}, {"--export-puz", "p.puz"}, {"--bogus"}, {"--help"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments.front());
+    fs::remove(dir_ / "started");
+    const Outcome o = run(arguments, "VEMLA_HEADLESS_STARTED=started");
+    EXPECT_TRUE(fs::exists(dir_ / "started")) << "status " << o.status << ": " << o.err;
+  }
+  fs::remove(dir_ / "started");
+  EXPECT_EQ(run({"--version"}, "VEMLA_HEADLESS_STARTED=").status, 0);
+  EXPECT_EQ(folder_.listing(), std::set<std::string>({"err.txt", "out.txt", "p.puz", kSaveName}));
+}
+
 TEST_F(HeadlessCli, HelpNamesEveryOptionAndTheKeyNotation) {
   const Outcome o = run({"--help"});
   EXPECT_EQ(o.status, 0);

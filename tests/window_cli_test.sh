@@ -19,6 +19,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/game"
+source "$(dirname "$0")/support/wait_for.sh"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -29,7 +30,7 @@ fail() {
 # XDG_RUNTIME_DIR, no SDL_VIDEODRIVER. The timeout only catches a hang.
 over_ssh() {
   (cd "$work/game" && env -i PATH="$PATH" HOME="$work/home" USER=player LANG=C.UTF-8 TERM=dumb \
-    "$@" timeout 20 "$window" "${options[@]}" </dev/null >"$work/out" 2>"$work/err")
+    "$@" timeout "$wait_limit" "$window" "${options[@]}" </dev/null >"$work/out" 2>"$work/err")
 }
 
 # run NAME STATUS OPTIONS...: the exit status, and what was said on standard output and error.
@@ -81,17 +82,34 @@ status=$?
 [ "$status" = 1 ] || fail "SDL_VIDEODRIVER=x11 without a display: status $status: $(cat "$work/err")"
 one_line "SDL_VIDEODRIVER=x11" "$work/err" "vemla-headless"
 
+# A box that cannot be shown is said to be so, after the game's own line: here the one that tells
+# of no folder for the game's files (HOME is no absolute path), on a display that nothing serves.
+no_server=5999
+while [ -e "/tmp/.X11-unix/X$no_server" ]; do no_server=$((no_server + 1)); done
+options=()
+over_ssh HOME=home DISPLAY=":$no_server"
+status=$?
+[ "$status" = 1 ] && [ "$(sed -n 1p "$work/err")" = "vemla: neither XDG_DATA_HOME nor HOME is an absolute path, so there is no folder for the game's files" ] &&
+  grep -q "^vemla: the message box could not be shown (" "$work/err" ||
+  fail "no box on a display that is not there: status $status: $(cat "$work/err")"
+
 # A driver that shows nothing is used when the player asks for it by name: the game then runs
-# (and waits for a key) until it is ended.
+# (and waits for a key) until it is ended. That driver writes each frame it is given to a file
+# when asked to: the first one says that the window is open and the game on its title screen,
+# where SIGTERM ends it at once and well.
 (cd "$work/game" && exec env -i PATH="$PATH" HOME="$work/home" SDL_VIDEODRIVER=offscreen \
-  "$window" </dev/null >"$work/out" 2>"$work/err") &
+  SDL_VIDEO_OFFSCREEN_SAVE_FRAMES=1 "$window" </dev/null >"$work/out" 2>"$work/err") &
 pid=$!
-sleep 1
-if kill -0 "$pid" 2>/dev/null; then
+drawn_or_ended() { compgen -G "$work/game/SDL_window*.bmp" >/dev/null || ! kill -0 "$pid" 2>/dev/null; }
+if ! wait_for drawn_or_ended; then
+  fail "SDL_VIDEODRIVER=offscreen: vemla neither drew a frame nor ended within $wait_limit s"
+  kill -KILL "$pid"
+  wait "$pid"
+elif kill -0 "$pid" 2>/dev/null; then
   kill -TERM "$pid"
   wait "$pid"
   status=$?
-  [ "$status" = 0 ] || fail "SDL_VIDEODRIVER=offscreen: status $status after SIGTERM"
+  [ "$status" = 0 ] || fail "SDL_VIDEODRIVER=offscreen: status $status after SIGTERM: $(cat "$work/err")"
 else
   wait "$pid"
   fail "SDL_VIDEODRIVER=offscreen, asked for: vemla ended by itself: $(cat "$work/err")"

@@ -35,7 +35,7 @@ start_xvfb 1366x768
 
 # From the menu.
 game_dir=$work/desktop start_program="$work/games/vemla-launcher" start_vemla
-timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
+type_keys xs
 expect_picture menu "xs"
 quit y "xs" "the save from the menu"
 [ -f "$data/vemla8.sav" ] || fail "the game from the menu saved no vemla8.sav in $data"
@@ -47,9 +47,9 @@ cmp -s "$data/vemla8.sav" "$work/headless/vemla8.sav" ||
 
 # From a shell in $HOME: the same game, offered back and continued.
 game_dir=$HOME start_vemla
-timeout 10 xdotool type "x" || fail "xdotool type"
+type_keys x
 expect_picture shell-offered "x"
-timeout 10 xdotool type "c" || fail "xdotool type"
+type_keys c
 expect_picture shell-continued "xc"
 [ -e "$HOME/vemla8.sav" ] && fail "the game from the shell made a vemla8.sav in \$HOME"
 quit n "xc" "leaving the continued game"
@@ -64,7 +64,7 @@ expect_picture not-offered ""
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM on the title screen"
 game_dir=$work/elsewhere start_vemla --save-dir .
-timeout 10 xdotool type "x" || fail "xdotool type"
+type_keys x
 expect_picture offered-here "x"
 [ "$(wc -l <"$work/vemla.out")" = 0 ] || fail "with --save-dir . vemla said: $(cat "$work/vemla.out")"
 kill -TERM "$vemla_pid"

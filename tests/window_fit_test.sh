@@ -163,7 +163,7 @@ for case in 1366x768:972x729:1024x768+171+0:640x480 1920x1080:1368x1026:1440x108
     # A damaged file: one line on standard error, and the window as if there were none.
     # Made smaller than the screen by hand (no window manager holds it back): not kept so.
     start_vemla
-    timeout 10 xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
+    timeout "$wait_limit" xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
     expect_window_size 500x300 "made smaller by hand"
     kill -TERM "$vemla_pid"
     expect_exit 0 "SIGTERM"
@@ -206,9 +206,9 @@ expect_exit 0 "SIGTERM"
 # The window manager keeps the window from being made smaller than the screen.
 rm -f "$settings_file"
 start_vemla
-timeout 10 xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
-timeout 10 xdotool windowsize --sync "$window_id" 700 500 || fail "xdotool windowsize"
-timeout 10 xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
+timeout "$wait_limit" xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
+timeout "$wait_limit" xdotool windowsize --sync "$window_id" 700 500 || fail "xdotool windowsize"
+timeout "$wait_limit" xdotool windowsize "$window_id" 500 300 || fail "xdotool windowsize"
 expect_window_size 640x480 "made smaller under openbox"
 kill -TERM "$vemla_pid"
 expect_exit 0 "SIGTERM"

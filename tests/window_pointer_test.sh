@@ -37,7 +37,7 @@ click_screen() {
   height=${size#*x}
   left=${at%,*}
   top=${at#*,}
-  timeout 10 xdotool mousemove --window "$window_id" \
+  timeout "$wait_limit" xdotool mousemove --window "$window_id" \
     $((left + (2 * $1 + 1) * width / 1280)) $((top + (2 * $2 + 1) * height / 960)) click 1 ||
     fail "xdotool click"
 }
@@ -79,13 +79,13 @@ for case in 1366x768:fit:972x729 1366x768:integer:640x480 1920x1080:fit:1368x102
   [ "$(state_field "$keys" direction)" = '"down"' ] ||
     fail "$mode on $screen: a second click on the cursor's cell did not turn to Down"
   # The wheel: two notches toward the player and one away, the next clue twice and back once.
-  timeout 10 xdotool click 5 click 5 click 4 || fail "xdotool click"
+  timeout "$wait_limit" xdotool click 5 click 5 click 4 || fail "xdotool click"
   keys+="{WheelDown}{WheelDown}{WheelUp}"
   expect_picture "$name-wheel" "$keys"
   [ "$(state_field "$keys" down_index)" = 2 ] ||
     fail "$mode on $screen: the wheel did not step the Down clues to the second"
   # Esc, then the save prompt's N, on the answer line right of the slash.
-  timeout 10 xdotool key Escape || fail "xdotool key"
+  timeout "$wait_limit" xdotool key Escape || fail "xdotool key"
   click_screen 476 232
   expect_picture "$name-farewell" "$keys{Esc}N"
   click_screen 300 300

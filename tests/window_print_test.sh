@@ -54,10 +54,10 @@ expect_opened() {
 
 # Esc, N and a key on the farewell screen.
 leave_unsaved() {
-  timeout 10 xdotool key Escape || fail "xdotool key"
-  timeout 10 xdotool type "n" || fail "xdotool type"
+  timeout "$wait_limit" xdotool key Escape || fail "xdotool key"
+  timeout "$wait_limit" xdotool type "n" || fail "xdotool type"
   expect_picture farewell-$((++farewells)) "$keys{Esc}n"
-  timeout 10 xdotool key space || fail "xdotool key"
+  timeout "$wait_limit" xdotool key space || fail "xdotool key"
   expect_exit 0 "a key on the farewell screen"
 }
 farewells=0
@@ -67,19 +67,19 @@ start_xvfb 1366x768
 # F1 on the title: a box, and the title still waits for its key.
 start_vemla
 expect_picture title ""
-timeout 10 xdotool key F1 || fail "xdotool key"
+timeout "$wait_limit" xdotool key F1 || fail "xdotool key"
 answer_box "the window's keys"
 expect_picture title-after-help ""
 
 # SEAT in the top row, then Ctrl+P: the PDF in the data folder, opened, and the game as it was.
 keys="xs{Right}e{Right}a{Right}t"
-timeout 10 xdotool type --delay 40 "xs" || fail "xdotool type"
+timeout "$wait_limit" xdotool type --delay 40 "xs" || fail "xdotool type"
 for letter in e a t; do
-  timeout 10 xdotool key Right || fail "xdotool key"
-  timeout 10 xdotool type "$letter" || fail "xdotool type"
+  timeout "$wait_limit" xdotool key Right || fail "xdotool key"
+  timeout "$wait_limit" xdotool type "$letter" || fail "xdotool type"
 done
 expect_picture typed "$keys"
-timeout 10 xdotool key ctrl+p || fail "xdotool key"
+timeout "$wait_limit" xdotool key ctrl+p || fail "xdotool key"
 expect_opened 1
 pdf=$(head -n1 "$work/opened")
 case $pdf in
@@ -101,12 +101,12 @@ cmp -s "$work/printed.txt" "$work/reference.txt" ||
   fail "the printed page's text differs from the headless export's: $(diff "$work/printed.txt" "$work/reference.txt" | head -5)"
 grep -q 'Across' "$work/printed.txt" || fail "the printed page has no clues: $(head "$work/printed.txt")"
 expect_picture after-print "$keys"
-timeout 10 xdotool type "n" || fail "xdotool type"
+timeout "$wait_limit" xdotool type "n" || fail "xdotool type"
 expect_picture after-print-key "${keys}n"
 
 # No viewer: the box says where the PDF went; a second print is a new file beside the first.
 echo 3 >"$work/opener-status"
-timeout 10 xdotool key ctrl+p || fail "xdotool key"
+timeout "$wait_limit" xdotool key ctrl+p || fail "xdotool key"
 expect_opened 2
 answer_box "the PDF that nothing opened"
 second=$(sed -n 2p "$work/opened")
@@ -139,13 +139,13 @@ cp "$fixtures/one_letter_short.sav" "$work/game/vemla8.sav"
 cp "$fixtures/one_letter_short.sav" "$work/headless/vemla8.sav"
 start_vemla
 expect_title Vemla "at the start"
-timeout 10 xdotool type --delay 40 "xcg" || fail "xdotool type"
+timeout "$wait_limit" xdotool type --delay 40 "xcg" || fail "xdotool type"
 expect_picture wrong-letter "xcg"
 expect_title Vemla "with a wrong last letter"
-timeout 10 xdotool type "h" || fail "xdotool type"
+timeout "$wait_limit" xdotool type "h" || fail "xdotool type"
 expect_title "Vemla - solved" "with every letter right"
 expect_picture solved "xcgh"
-timeout 10 xdotool key space || fail "xdotool key"
+timeout "$wait_limit" xdotool key space || fail "xdotool key"
 keys="xcgh "
 expect_title Vemla "with the last letter erased"
 leave_unsaved

@@ -47,7 +47,7 @@ same_file() {
   cmp -s "$1" "$2" || fail "$3: $(basename "$1") does not hold what it should: $(od -c "$1" | head -3)"
 }
 gone() { [ ! -e "$1" ]; }
-focus_game() { timeout 60 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"; }
+focus_game() { timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"; }
 said() { grep -qF -- "$1" "$work/vemla.out"; }
 
 # SIGTERM during play keeps the letters before it asks to save; SIGKILL at the question then loses
@@ -193,7 +193,10 @@ chmod 555 "$game_dir"
 run_as=(env "XDG_DATA_HOME=$data")
 if [ "$(id -u)" = 0 ]; then
   chown 65534:65534 "$data"
-  run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups "${run_as[@]}")
+  # setpriv starts vemla itself, so that the path to it is looked up while setpriv still has
+  # root's rights: the build may be in a folder closed to other users (a clone in a private home).
+  # vemla then runs as that user alone.
+  run_as+=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 # The same pictures from a save that fails the same way: vemla8.sav there is a folder.
 mkdir -p "$work/headless/vemla8.sav"

@@ -64,7 +64,11 @@ rules=()
 start_xvfb() {
   stop_xvfb
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: by default the server resets itself each time its last client leaves (vemla at
+  # its end, or one of xdotool's calls between two games), and a client that connects during the
+  # reset is turned away; on a busy machine the reset takes long enough for the next game's
+  # window or message box to meet it.
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -87,27 +91,21 @@ stop_xvfb() {
 # started in the background, all the way down.
 run_as=()
 start_vemla() {
-  local try status answers
-  for try in 1 2 3; do
-    (cd "${game_dir:-$work/game}" && exec env --default-signal=INT "${run_as[@]}" \
-      "${start_program:-$window}" "$@") \
-      >"$work/vemla.out" 2>&1 &
-    vemla_pid=$!
-    wait_for window_or_end || fail "no window of vemla within $wait_limit s: $(cat "$work/vemla.out")"
-    [ -n "$window_id" ] && break
+  local status answers
+  (cd "${game_dir:-$work/game}" && exec env --default-signal=INT "${run_as[@]}" \
+    "${start_program:-$window}" "$@") \
+    >"$work/vemla.out" 2>&1 &
+  vemla_pid=$!
+  wait_for window_or_end ||
+    fail "no window of vemla within $wait_limit s ($(windows_of_vemla)): $(cat "$work/vemla.out")"
+  if [ -z "$window_id" ]; then
     wait "$vemla_pid"
     status=$?
-    # An X server short of CPU now and then refuses a new client (xdpyinfo too, about one in a few
-    # hundred): such a start is made again, and nothing else is.
-    if ((try < 3)) && grep -q '^vemla: cannot open a window (no display' "$work/vemla.out"; then
-      echo "vemla found no display on its start $try of 3: starting it again"
-      continue
-    fi
     answers="answers"
     xdpyinfo >/dev/null 2>&1 || answers="does not answer xdpyinfo either"
     fail "vemla ended with status $status before it showed a window (the X server on $DISPLAY" \
       "$answers): $(cat "$work/vemla.out")"
-  done
+  fi
   timeout "$wait_limit" xdotool windowfocus --sync "$window_id" ||
     fail "the window did not take the focus within $wait_limit s"
 }
@@ -121,6 +119,17 @@ vemla_ended() { ! kill -0 "$vemla_pid" 2>/dev/null; }
 window_or_end() {
   window_id=$(xdotool search --onlyvisible --pid "$vemla_pid" 2>/dev/null | head -n1)
   [ -n "$window_id" ] || vemla_ended
+}
+
+# vemla's windows, shown or not, with their map states: where a window manager holds one back.
+windows_of_vemla() {
+  local ids w said=""
+  ids=$(xdotool search --pid "$vemla_pid" 2>/dev/null)
+  [ -n "$ids" ] || { echo "vemla has no window"; return; }
+  for w in $ids; do
+    said+="window $w $(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Map State: //p'), "
+  done
+  echo "${said%, }"
 }
 
 # Waits for vemla to end, and checks its exit status.
@@ -212,9 +221,25 @@ find_box() {
   done
   return 1
 }
+# vemla tries a box again where the X server hung up on it, and says so when it never could.
+box_refused() {
+  cat "$work/vemla.out" "$work/second.out" 2>/dev/null | grep -q "message box could not be shown"
+}
+box_or_refusal() { find_box || box_refused; }
+# Which of the games that may show a box still run: one that waits on a box nobody sees, or one
+# that ended without it.
+games_running() {
+  local pid said=""
+  for pid in ${vemla_pid:-} ${second_pid:-}; do
+    running "$pid" && said+="game $pid runs, " || said+="game $pid has ended, "
+  done
+  echo "${said%, }"
+}
 answer_box() {
   local what=$1 key=${2:-Return} box="" lines
-  wait_for find_box || fail "no message box for $what within $wait_limit s:" \
+  wait_for box_or_refusal || fail "no message box for $what within $wait_limit s ($(games_running)):" \
+    "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
+  [ -n "$box" ] || find_box || fail "vemla could not show the box for $what:" \
     "$(cat "$work/vemla.out" "$work/second.out" 2>/dev/null)"
   timeout "$wait_limit" xdotool windowfocus --sync "$box" ||
     fail "the box for $what did not take the focus within $wait_limit s"

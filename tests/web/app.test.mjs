@@ -473,9 +473,21 @@ test('the page installs as an app, plays offline after one visit, and a new buil
     server.workerBuild = 'feedfacefeedface';
     await page.reload();
     await settled(page);
-    // The new build's worker caches every file, takes over and drops the old build's cache.
-    await waitUntil("the new build's cache alone, instead of the old build's", cacheNames,
-                    (n) => n.length === 1 && n[0] === 'vemla-feedfacefeedface');
+    // The new build's worker caches every file, takes over and drops the old build's cache. The
+    // workers' states come with the caches, for a failure to show where the take-over stopped.
+    const cachesAndWorkers = () => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      const state = (worker) => worker?.state ?? null;
+      return {
+        caches: await caches.keys(),
+        installing: state(registration?.installing),
+        waiting: state(registration?.waiting),
+        active: state(registration?.active),
+        controlled: navigator.serviceWorker.controller !== null,
+      };
+    });
+    await waitUntil("the new build's cache alone, instead of the old build's", cachesAndWorkers,
+                    ({caches}) => caches.length === 1 && caches[0] === 'vemla-feedfacefeedface');
     assert.ok(!old.includes('vemla-feedfacefeedface'));
     assert.deepEqual(await cachedFiles('vemla-feedfacefeedface'), everyFile);
     server.workerBuild = null;

@@ -25,6 +25,9 @@ cleanup() {
   wineserver -k 2>/dev/null
 }
 trap 'cleanup; rm -rf "$work"' EXIT
+# The starts that wine-exe made again, where wine failed before the game ran.
+export VEMLA_WINE_RESTARTS=$work/restarts
+: >"$VEMLA_WINE_RESTARTS"
 mkdir -p "$drive_c/vemla-claims"
 ln -sfn vemla-claims/game "$drive_c/vemla-claims-link"
 spellings=(
@@ -71,9 +74,9 @@ for ((round = 0; round < rounds && failures == 0; round++)); do
   cp "$work/expect---" "$folder/vemla8.sav"
   first=${spellings[round % 3]}
   second=${spellings[(round + 1) % 3]}
-  wine "$exe" --save-dir "$first" --keys "$keys_a" >"$work/a.out" 2>"$work/a.err" &
+  "$here/wine-exe" "$exe" --save-dir "$first" --keys "$keys_a" >"$work/a.out" 2>"$work/a.err" &
   pid_a=$!
-  wine "$exe" --save-dir "$second" --keys "$keys_b" >"$work/b.out" 2>"$work/b.err" &
+  "$here/wine-exe" "$exe" --save-dir "$second" --keys "$keys_b" >"$work/b.out" 2>"$work/b.err" &
   pid_b=$!
   wait "$pid_a"
   status_a=$?
@@ -99,7 +102,7 @@ for ((round = 0; round < rounds && failures == 0; round++)); do
   [ "$names" = vemla8.sav ] || fail "left in the folder: $names"
 done
 
-echo "$round rounds: $turned_away games turned away"
+echo "$round rounds: $turned_away games turned away; $(wc -l <"$VEMLA_WINE_RESTARTS") starts of wine's made again"
 ((turned_away > 0)) || fail "no game was ever turned away: the games did not meet"
 if ((failures)); then
   echo "FAIL: two games on one folder by three spellings under wine"

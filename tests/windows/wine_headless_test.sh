@@ -14,6 +14,9 @@ exe=$stage/vemla-headless.exe
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vemla-wine-headless.XXXXXX")
 trap 'wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+# The starts that wine-exe made again, where wine failed before the game ran.
+export VEMLA_WINE_RESTARTS=$work/restarts
+: >"$VEMLA_WINE_RESTARTS"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -138,6 +141,7 @@ status=$?
   fail "--export-pdf exited $status: $message"
 [ -e "$odd/exports-windows/page é.pdf" ] && fail "--export-pdf left a file"
 
+echo "$(wc -l <"$VEMLA_WINE_RESTARTS") starts of wine's made again"
 if ((failures)); then
   echo "FAIL: $failures problems with vemla-headless.exe under wine"
   exit 1

@@ -42,7 +42,7 @@ rm -rf "$prefix"
 cp -a "$wine_root/pristine" "$prefix"
 export WINEPREFIX=$prefix
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
 wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
@@ -93,8 +93,19 @@ done
 [ -f "$link" ] || fail "no Start-menu entry at $link"
 [ -e "$desktop_link" ] && fail "a silent install made a desktop shortcut, which is off unless ticked"
 [ -d "$appdata/vemla" ] || fail "the installer did not make %APPDATA%\\vemla"
-wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' /v UninstallString \
-  >"$work/reg.out" 2>&1 || fail "no uninstall entry in the user's registry: $(cat "$work/reg.out")"
+# wine's reg query ARGS... into reg.out, and its status. A run that ends saying nothing never ran
+# (wine now and then fails so before a program starts): it is made again, three tries in all.
+reg_query() {
+  local try status
+  for try in 1 2 3; do
+    wine reg query "$@" >"$work/reg.out" 2>&1
+    status=$?
+    { [ "$status" = 0 ] || [ -s "$work/reg.out" ]; } && return "$status"
+  done
+  return "$status"
+}
+reg_query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' /v UninstallString ||
+  fail "no uninstall entry in the user's registry: $(cat "$work/reg.out")"
 
 # The Start-menu entry starts the game in %APPDATA%\vemla: a save made there lands there.
 (exec wine start /wait "$(winepath -w "$link" 2>/dev/null)") >"$work/vemla.out" 2>&1 &
@@ -128,8 +139,10 @@ timeout 120 wine "$programs/uninstall.exe" /S >"$work/uninstall.out" 2>&1 ||
 wineserver -w
 [ -e "$programs" ] && fail "the uninstaller left $programs: $(ls -A "$programs")"
 [ -e "$link" ] && fail "the uninstaller left the Start-menu entry"
-wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' >/dev/null 2>&1 &&
-  fail "the uninstaller left its registry key"
+if reg_query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vemla' ||
+  ! grep -q "Unable to find the specified registry key" "$work/reg.out"; then
+  fail "the uninstaller left its registry key: $(cat "$work/reg.out")"
+fi
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the uninstaller did not leave the saved game in %APPDATA%\\vemla as it was"
 
@@ -155,8 +168,8 @@ done
 save_in_window "the installer's last page"
 cmp -s "$appdata/vemla/vemla8.sav" "$work/headless/vemla8.sav" ||
   fail "the game that Start Vemla started did not save in %APPDATA%\\vemla"
-timeout 10 xdotool key space || fail "xdotool key"
-timeout 20 wineserver -w || fail "the game did not end after its farewell screen"
+wait_for farewell_answered || fail "the window was still there $wait_limit s after the farewell"
+timeout "$wait_limit" wineserver -w || fail "the game did not end after its farewell screen"
 
 # The zip: the folder Vemla with the same programs.
 unzip -q "$zip" -d "$work/unzipped" || fail "unzip $zip"

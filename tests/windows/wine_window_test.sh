@@ -40,7 +40,7 @@ fail() {
 }
 
 mkdir -p "$work/game" "$work/headless"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 display_named() { [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
 wait_for display_named || fail "Xvfb gave no display number within $wait_limit s"
@@ -167,7 +167,7 @@ cp "$work/game/vemla8.sav" "$work/before.sav"
 start_vemla
 type_keys "xcQ"
 expect_picture session-play "xcQ"
-timeout 60 wine wineboot --end-session >/dev/null 2>&1 || fail "wineboot --end-session failed"
+timeout "$wait_limit" wine wineboot --end-session >/dev/null 2>&1 || fail "wineboot --end-session failed"
 wait_for vemla_ended || fail "vemla.exe still runs $wait_limit s after the session's end"
 wait "$vemla_pid"
 vemla_pid=""
@@ -249,7 +249,7 @@ rm -f "$appdata/vemla/vemla8.sav"
 # The window's settings are kept there too, in vemla.ini: a window resized by hand is remembered.
 rm -f "$appdata/vemla/vemla.ini"
 data_folder=yes start_in=$work/one start_vemla
-timeout 10 xdotool windowsize "$window_id" 800 600 || fail "xdotool windowsize"
+timeout "$wait_limit" xdotool windowsize "$window_id" 800 600 || fail "xdotool windowsize"
 for _ in $(seq 600); do
   eval "$(xdotool getwindowgeometry --shell "$window_id")"
   [ "${WIDTH}x${HEIGHT}" = 800x600 ] && break
@@ -260,7 +260,7 @@ done
 (cd "$work/headless" && "$headless" --png "$work/resized.headless.png") || fail "vemla-headless failed"
 found=""
 for _ in $(seq 240); do
-  if timeout 5 import -window "$window_id" "$work/resized.window.png" 2>/dev/null &&
+  if timeout "$wait_limit" import -window "$window_id" "$work/resized.window.png" 2>/dev/null &&
     convert "$work/resized.window.png" -crop 640x480+80+60 +repage "$work/resized.middle.png"; then
     found=$(compare -metric AE "$work/resized.middle.png" "$work/resized.headless.png" null: 2>&1)
     [ "$found" = 0 ] && break
@@ -268,7 +268,7 @@ for _ in $(seq 240); do
   sleep 0.25
 done
 [ "$found" = 0 ] || fail "60 s after a resize to 800x600 the window shows no 1x title in its middle"
-timeout 10 xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+timeout "$wait_limit" xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
 press alt+F4
 expect_exit 0 "closing the window on the title screen"
 grep -qx 'width=800' "$appdata/vemla/vemla.ini" && grep -qx 'height=600' "$appdata/vemla/vemla.ini" ||

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "frontends/headless/script_host.hpp"
 #include "frontends/headless/state_json.hpp"
 #include "frontends/shared/arguments.hpp"
+#include "frontends/shared/data_folder.hpp"
 #include "frontends/shared/output_file.hpp"
 #include "frontends/shared/result.hpp"
 #include "frontends/shared/run_messages.hpp"
@@ -161,9 +163,19 @@ int write_exports(const Options& options) {
   return status;
 }
 
+// A test that runs the tool through another program that may fail before it runs (wine, now and
+// then, ends with status 1 and no word) names a file in VEMLA_HEADLESS_STARTED, which the tool
+// makes before anything else: the file tells the tool's own exit from a start that never came.
+void tell_started() {
+  if (const auto file = frontends::environment_path("VEMLA_HEADLESS_STARTED")) {
+    std::ofstream{*file};
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  tell_started();
 #ifdef SIGXFSZ
   // A file-size limit then fails the write instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);

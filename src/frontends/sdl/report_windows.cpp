@@ -1,8 +1,6 @@
-#include <SDL.h>
-
 #include <iostream>
-#include <string>
 
+#include "frontends/sdl/message_box.hpp"
 #include "frontends/sdl/report.hpp"
 
 namespace vemla::frontends::sdl {
@@ -11,8 +9,7 @@ namespace vemla::frontends::sdl {
 // error in a box. Standard error gets it too, for a start from a console with redirection.
 void report_error(std::string_view message) {
   std::cerr << "vemla: " << message << '\n';
-  const std::string text(message);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vemla", text.c_str(), nullptr);
+  show_message(SDL_MESSAGEBOX_ERROR, message, nullptr);
 }
 
 }  // namespace vemla::frontends::sdl

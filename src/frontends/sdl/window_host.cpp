@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "frontends/sdl/key_translation.hpp"
+#include "frontends/sdl/message_box.hpp"
 #include "frontends/sdl/print_letters.hpp"
 #include "frontends/sdl/viewer.hpp"
 #include "frontends/sdl/window_manager.hpp"
@@ -196,7 +197,7 @@ Result<> WindowHost::open() {
 void WindowHost::tell(const std::string& line) {
   std::cerr << "vemla: " << line << '\n';
   // Without a display there is no box, and the line has said it.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Vemla", wrapped(line).c_str(), window_.get());
+  show_message(SDL_MESSAGEBOX_WARNING, wrapped(line), window_.get());
   // The keys that closed the box are not the game's.
   if (window_) drop_typed_ahead();
 }
@@ -213,8 +214,8 @@ bool WindowHost::ask(const std::string& question, const char* yes, const char* n
   const SDL_MessageBoxData box{
       SDL_MESSAGEBOX_INFORMATION,       window_.get(),  "Vemla", text.c_str(),
       static_cast<int>(buttons.size()), buttons.data(), nullptr};
-  int answer = -1;
-  SDL_ShowMessageBox(&box, &answer);
+  // A question that could not be shown takes the answer of its Return key.
+  const int answer = show_message_box(box);
   if (window_) drop_typed_ahead();
   return answer != kNo;
 }
@@ -424,7 +425,7 @@ void WindowHost::show_window_keys() {
       "  a cell: the cursor goes there; the cursor's cell: Across or Down\n"
       "  a clue box: its direction is current; the wheel: the next or previous clue\n"
       "  Y or N, C or R on a question: that answer; the title or a Press Any Key box: a key";
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vemla", text.c_str(), window_.get());
+  show_message(SDL_MESSAGEBOX_INFORMATION, text, window_.get());
   drop_typed_ahead();
 }
 

@@ -100,7 +100,11 @@ Module.vemlaExports = (() => {
     }
   });
   function prepare() {
-    const idle = window.requestIdleCallback || ((work) => setTimeout(work, 0));
+    // When the page is idle, or after a while at the latest: a busy machine may give the page no
+    // idle time at all, and the print view would wait for it forever.
+    const idle = window.requestIdleCallback
+        ? (work) => window.requestIdleCallback(work, {timeout: 2000})
+        : (work) => setTimeout(work, 0);
     // On failure the links and a later print try again.
     idle(() => load().then(fillPrintView).catch(() => {}));
   }
