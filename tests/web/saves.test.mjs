@@ -183,6 +183,27 @@ test('a save over a game another tab saved meanwhile is told, and kept in this t
   await context.close();
 });
 
+// The player clears the page's data while a game is on: the page lets go of its database, and the
+// next save makes it again.
+test('a game saved after the page\'s database was deleted in play is stored', async () => {
+  const {context, page, errors} = await openPage(browser, server, {fence: true});
+  await page.goto(server.origin);
+  await settled(page);
+  await press(page, ['x', 'D']);
+  const deleted = await page.evaluate(() => new Promise((resolve) => {
+    const deleting = indexedDB.deleteDatabase('vemla');
+    deleting.onsuccess = () => resolve('deleted');
+    deleting.onerror = () => resolve(`refused: ${deleting.error}`);
+    deleting.onblocked = () => resolve('blocked by a connection the page kept open');
+  }));
+  assert.equal(deleted, 'deleted');
+  await press(page, ['Escape', 'y']);
+  assert.doesNotMatch(await page.textContent('#note'), /not saved/);
+  assert.deepEqual(await storedBytes(page), (await savedAfter(['x', 'D'], 'deleted')).bytes);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a game an earlier version kept in localStorage moves to IndexedDB, once', async (t) => {
   const old = await savedAfter(['x', 'O', 'ArrowRight', 'L'], 'old-version');
   const newer = await savedAfter(['x', 'N'], 'new-version');
