@@ -71,7 +71,10 @@ const noIndexedDB = () => {
     throw new DOMException('The user denied permission to access the database.', 'SecurityError');
   };
 };
+// As a browser that blocks the page's site data: its Web Locks deny every request too.
 const noStorage = () => {
+  LockManager.prototype.request = () => Promise.reject(
+      new DOMException('The request was denied.', 'SecurityError'));
   IDBFactory.prototype.open = () => {
     throw new DOMException('The operation is insecure.', 'SecurityError');
   };
