@@ -15,7 +15,7 @@ import {after, before, test} from 'node:test';
 import {
   asScript, assertSameFrame, closeRig, downloadedBytes, headlessFrame, leavingAsks, openPage,
   openRig, pageFrame, press, restarted, saveName, screensShown, settled, storeBytes, storedBytes,
-  unsavedCopy, waitUntil,
+  unsavedCopy, waitIn, waitUntil,
 } from './support.mjs';
 
 const tabRounds = Number(process.env.VEMLA_WEB_TAB_ROUNDS || 2);
@@ -71,7 +71,10 @@ const noIndexedDB = () => {
     throw new DOMException('The user denied permission to access the database.', 'SecurityError');
   };
 };
+// As a browser that blocks the page's site data: its Web Locks deny every request too.
 const noStorage = () => {
+  LockManager.prototype.request = () => Promise.reject(
+      new DOMException('The request was denied.', 'SecurityError'));
   IDBFactory.prototype.open = () => {
     throw new DOMException('The operation is insecure.', 'SecurityError');
   };
@@ -179,6 +182,27 @@ test('a save over a game another tab saved meanwhile is told, and kept in this t
                         "this tab's game offered back");
   await press(page, ['c', 'Escape', 'y']);
   assert.deepEqual(await storedBytes(page), mine.bytes, 'the second save');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The player clears the page's data while a game is on: the page lets go of its database, and the
+// next save makes it again.
+test('a game saved after the page\'s database was deleted in play is stored', async () => {
+  const {context, page, errors} = await openPage(browser, server, {fence: true});
+  await page.goto(server.origin);
+  await settled(page);
+  await press(page, ['x', 'D']);
+  const deleted = await page.evaluate(() => new Promise((resolve) => {
+    const deleting = indexedDB.deleteDatabase('vemla');
+    deleting.onsuccess = () => resolve('deleted');
+    deleting.onerror = () => resolve(`refused: ${deleting.error}`);
+    deleting.onblocked = () => resolve('blocked by a connection the page kept open');
+  }));
+  assert.equal(deleted, 'deleted');
+  await press(page, ['Escape', 'y']);
+  assert.doesNotMatch(await page.textContent('#note'), /not saved/);
+  assert.deepEqual(await storedBytes(page), (await savedAfter(['x', 'D'], 'deleted')).bytes);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -482,6 +506,38 @@ test('on an address that is not a secure context the second tab waits and the fi
       assert.deepEqual(await storedBytes(first), saved.bytes, "the first tab's save");
       assert.equal(await second.evaluate(() => window.Module._vemla_keys_pending()), 0);
       assert.deepEqual(await storedBytes(second), saved.bytes, "the first tab's save, later");
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
+// A claim that no tab renews any more: left by a tab whose browser crashed, or stamped by a clock
+// set back since. The page honours a fresh one at first, and plays by itself once it is stale.
+test('on an address that is not a secure context a claim no tab renews is taken over',
+     async (t) => {
+  const cases = [
+    {what: 'left by a tab that ended without a word', at: 0, waitsFirst: true},
+    {what: 'stamped by a clock set back since', at: 3600 * 1000, waitsFirst: false},
+  ];
+  for (const c of cases) {
+    await t.test(c.what, async () => {
+      const {context, page, errors} = await openPage(browser, server, {fence: true});
+      await context.addInitScript((ahead) => {
+        localStorage.setItem('vemla-turn', JSON.stringify({id: 'gone', at: Date.now() + ahead}));
+      }, c.at);
+      await page.goto(server.insecureOrigin);
+      if (c.waitsFirst) {
+        await waitIn(page, 'the page to honour the fresh claim ("Play here")',
+                     () => !document.getElementById('elsewhere').hidden);
+      }
+      await waitIn(page, 'the page to take the stale claim and wait for a key',
+                   () => document.getElementById('elsewhere').hidden &&
+                         window.Module?.vemlaPage?.idle());
+      const keys = ['x', 'K', 'Escape', 'y'];
+      await press(page, keys);
+      assert.deepEqual(await storedBytes(page),
+                       (await savedAfter(keys.slice(0, 2), `stale-${c.at}`)).bytes);
       assert.deepEqual(errors, []);
       await context.close();
     });

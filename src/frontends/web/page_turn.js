@@ -10,8 +10,8 @@ vemla.turn = (() => {
   const elsewhere = document.getElementById('elsewhere');
   const playHereButton = document.getElementById('play-here');
   const canvas = document.getElementById('screen');
-  const locks = navigator.locks;
-  const claim = !locks && vemla.claim.available ? vemla.claim : null;
+  let locks = navigator.locks;
+  let claim = !locks && vemla.claim.available ? vemla.claim : null;
   let playing = !locks && !claim;
   let queued = false;   // a request waits for the lock to come free
   let waiters = [];     // the game's side, waiting to start a game
@@ -51,8 +51,22 @@ vemla.turn = (() => {
       granted();
       return new Promise(() => {});   // held while this tab is open, or until taken over
     }).catch((error) => {
-      if (error.name === 'AbortError' && playing) lost();
+      if (error.name === 'AbortError') {
+        if (playing) lost();
+      } else {
+        refused();
+      }
     });
+  }
+  // A browser that blocks the page's storage has Web Locks but denies every request: the claim
+  // in storage where the page may have that, or else every tab plays.
+  function refused() {
+    if (!locks) return;
+    locks = null;
+    queued = false;
+    claim = vemla.claim.available ? vemla.claim : null;
+    if (claim) claim.start(claimHooks);
+    else granted();
   }
   function queue() {
     if (queued) return;
@@ -60,8 +74,9 @@ vemla.turn = (() => {
     request({});
   }
 
+  const claimHooks = {granted, lost, busy: () => showElsewhere(true)};
   if (locks) request({ifAvailable: true});
-  else if (claim) claim.start({granted, lost, busy: () => showElsewhere(true)});
+  else if (claim) claim.start(claimHooks);
 
   function playHere() {
     if (playing) {
