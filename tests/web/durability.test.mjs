@@ -11,8 +11,8 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {
-  asScript, assertSameFrame, headlessFrame, ownBrowser, pageFrame, press, saveName, settled, site,
-  startServer, storedBytes,
+  asScript, assertContinues, headlessFrame, ownBrowser, press, saveName, settled, site, startServer,
+  storedBytes,
 } from './support.mjs';
 
 const rounds = Number(process.env.VEMLA_WEB_KILL_ROUNDS || 1);
@@ -44,17 +44,6 @@ async function visit(profile) {
   return {own, page, errors};
 }
 
-// The continue-or-renew prompt, then the continued grid, as vemla-headless shows them for the
-// progress file in folder.
-async function assertOffered(page, folder, what) {
-  await press(page, ['x']);
-  await assertSameFrame(await pageFrame(page), await headlessFrame(['x'], folder),
-                        `${what}: the continue-or-renew prompt`);
-  await press(page, ['c']);
-  await assertSameFrame(await pageFrame(page), await headlessFrame(['x', 'c'], folder),
-                        `${what}: the game continued`);
-}
-
 test('a game said to be saved is there after the browser is killed 0, 50, 200 or 1,000 ms after ' +
      'the farewell', async (t) => {
   for (let round = 0; round < rounds; ++round) {
@@ -78,7 +67,7 @@ test('a game said to be saved is there after the browser is killed 0, 50, 200 or
         ({own, page, errors} = await visit(profile));
         try {
           await settled(page);
-          await assertOffered(page, folder, `${what}, after ${asScript(keys)}`);
+          await assertContinues(page, folder, `${what}, after ${asScript(keys)}`);
           assert.deepEqual(await storedBytes(page), await fs.readFile(path.join(folder, saveName)),
                            `${what}: the stored game`);
           assert.deepEqual(errors, []);
@@ -118,7 +107,7 @@ test('letters not saved are offered after the browser is killed 500 ms after the
         await settled(page);
         assert.deepEqual(await storedBytes(page), await fs.readFile(path.join(folder, saveName)),
                          '"Use them" stored another game');
-        await assertOffered(page, folder, `after "Use them", round ${round + 1}`);
+        await assertContinues(page, folder, `after "Use them", round ${round + 1}`);
         assert.deepEqual(errors, []);
       } finally {
         await own.kill();

@@ -260,6 +260,17 @@ export async function pageFrame(page) {
   return {width, height, pixels: new Uint8Array(Buffer.from(base64, 'base64'))};
 }
 
+// The continue-or-renew prompt, then the continued grid, each the frame vemla-headless shows for
+// the progress file in folder.
+export async function assertContinues(page, folder, what) {
+  await press(page, ['x']);
+  await assertSameFrame(await pageFrame(page), await headlessFrame(['x'], folder),
+                        `${what}: the continue-or-renew prompt`);
+  await press(page, ['c']);
+  await assertSameFrame(await pageFrame(page), await headlessFrame(['x', 'c'], folder),
+                        `${what}: the game continued`);
+}
+
 // Fails with the first differing pixels, and keeps both pictures as PGM files for a look.
 export async function assertSameFrame(found, expected, what) {
   const stem = what.replace(/[^a-z0-9]+/gi, '-').slice(0, 80);

@@ -9,8 +9,8 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {
-  assertSameFrame, closeRig, headlessFrame, leavingAsks, openPage, openRig, pageFrame, press,
-  saveName, settled, storedBytes, unsavedCopy, waitUntil,
+  assertContinues, closeRig, headlessFrame, leavingAsks, openPage, openRig, press, saveName, settled,
+  storedBytes, unsavedCopy, waitUntil,
 } from './support.mjs';
 
 let work;
@@ -32,16 +32,6 @@ async function savedAfter(keys, name) {
 }
 
 const offerShown = (page) => page.waitForSelector('#unsaved', {state: 'visible', timeout: 60000});
-
-// The continue-or-renew prompt, then the continued grid, as vemla-headless shows them.
-async function assertContinues(page, folder, what) {
-  await press(page, ['x']);
-  await assertSameFrame(await pageFrame(page), await headlessFrame(['x'], folder),
-                        `${what}: the continue-or-renew prompt`);
-  await press(page, ['c']);
-  await assertSameFrame(await pageFrame(page), await headlessFrame(['x', 'c'], folder),
-                        `${what}: the game continued`);
-}
 
 test('letters not saved are offered when the tab is closed or reloaded, and "Use them" continues ' +
      'them', async (t) => {

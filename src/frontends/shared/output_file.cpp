@@ -42,7 +42,7 @@ Result<> write_output_file(const std::filesystem::path& path, std::string_view b
   if (file != nullptr && error == 0) return {};
   // A stream that failed without saying why still failed.
   const std::string reason = error != 0 ? std::strerror(error) : "the write failed";
-  return Failed{"cannot write " + platform::utf8_string(path) + ": " + reason};
+  return Failed{"cannot write \"" + platform::utf8_string(path) + "\": " + reason};
 }
 
 }  // namespace vemla::frontends

@@ -25,8 +25,8 @@ class KeptFile {
   std::string name_;
 };
 
-// Fails with "cannot write PATH: REASON" ("... /dev/full: No space left on device"). A path that
-// leads to the kept file, by any spelling, link or hard link, or would make it, is refused:
+// Fails with "cannot write "PATH": REASON" ("... "/dev/full": No space left on device"). A path
+// that leads to the kept file, by any spelling, link or hard link, or would make it, is refused:
 // "will not write "PATH": it is the progress file".
 Result<> write_output_file(const std::filesystem::path& path, std::string_view bytes,
                            const KeptFile* kept = nullptr);
