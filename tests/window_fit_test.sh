@@ -189,9 +189,16 @@ done
 # With a window manager: the same toggle, and --fullscreen.
 start_xvfb 1366x768
 fullscreen_rect="1024x768 at 171,0"
-openbox >"$work/openbox.log" 2>&1 &
+# openbox names itself the window manager early in its start; a window mapped while it still
+# starts can be read into openbox's own event queue and left there, unmanaged and unmapped, until
+# another event comes. The game starts once openbox runs its start-up command, the last thing it
+# does before it waits for events.
+openbox --startup "touch $(printf %q "$work/openbox-started")" >"$work/openbox.log" 2>&1 &
 extra_pids=$!
-manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+manager_running() {
+  [ -e "$work/openbox-started" ] &&
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 wait_for manager_running || fail "openbox did not start within $wait_limit s: $(cat "$work/openbox.log")"
 start_vemla
 type_keys "xa"

@@ -42,5 +42,22 @@ wine_up() {
   return 1
 }
 
+# The folder that the Windows variable NAME (APPDATA, LOCALAPPDATA) names in the prefix, as a Unix
+# path. Now and then wine fails before a program runs, ending with status 1 and saying so
+# ("Application could not be started...") on standard output, or nothing; cmd's echo and winepath
+# of a Windows path end with 0 once they run, so only such a start is made again, three tries each.
+wine_folder() {
+  local try windows unix
+  for try in 1 2 3; do
+    windows=$(wine cmd /c echo "%$1%" 2>/dev/null) && break
+  done || { echo "wine did not start cmd in three tries: $windows"; return 1; }
+  windows=${windows//$'\r'/}
+  [ -n "$windows" ] && [[ $windows != *%* ]] || { echo "wine knows no %$1%"; return 1; }
+  for try in 1 2 3; do
+    unix=$(winepath -u "$windows" 2>/dev/null) && break
+  done || { echo "winepath -u '$windows' failed three times: $unix"; return 1; }
+  echo "$unix"
+}
+
 # A Windows path on wine's drive Z: for a Unix one.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }

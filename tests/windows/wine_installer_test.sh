@@ -50,19 +50,14 @@ wait_for display_named || fail "Xvfb gave no display number within $wait_limit s
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # The user's folders as Unix paths.
-unix_folder() {
-  local windows
-  windows=$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')
-  [ -n "$windows" ] && [[ $windows != *%* ]] || fail "wine knows no %$1%"
-  winepath -u "$windows" 2>/dev/null
-}
-local_appdata=$(unix_folder LOCALAPPDATA)
-appdata=$(unix_folder APPDATA)
+local_appdata=$(wine_folder LOCALAPPDATA) || fail "$local_appdata"
+appdata=$(wine_folder APPDATA) || fail "$appdata"
 programs=$local_appdata/Programs/Vemla
 link=$appdata/Microsoft/Windows/Start\ Menu/Programs/Vemla.lnk
 # The prefix's desktop is a link to the wine home, which outlives the prefix: a folder of the
 # prefix's own instead, so that no shortcut of an earlier run is found.
-desktop=$(unix_folder USERPROFILE)/Desktop
+profile=$(wine_folder USERPROFILE) || fail "$profile"
+desktop=$profile/Desktop
 rm -f "$desktop" && mkdir -p "$desktop" || fail "cannot give the prefix a desktop folder of its own"
 desktop_link=$desktop/Vemla.lnk
 

@@ -195,8 +195,7 @@ answer_box() {
 }
 # The prefix outlives the test: its data folder goes first, so that the game goes in as the
 # progress file there, not beside an earlier run's.
-appdata=$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
-appdata=$(winepath -u "$appdata" 2>/dev/null)
+appdata=$(wine_folder APPDATA) || fail "no %APPDATA% folder in wine's prefix: $appdata"
 [ -d "$appdata" ] || fail "no %APPDATA% folder in wine's prefix: '$appdata'"
 rm -rf "$appdata/vemla"
 mv "$work/game/vemla8.sav" "$work/before.sav"
