@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -595,9 +596,9 @@ TEST_F(FilesTest, OneGameAtATimeClaimsAProgressFile) {
   EXPECT_EQ(second.claim(kSave).lock, LockState::held);
 }
 
-// Held, the claim clears the unfinished new files of killed saves of the same file, and nothing
-// else: only a plain file of the player's under the save's own pattern, holding a progress file
-// or the start of one, in the game's folder itself.
+// Held, the claim clears the unfinished new files of killed saves of the same file and of the
+// game's own files named beside it, and nothing else: only a plain file of the player's under the
+// save's own pattern, holding a progress file or the start of one, in the game's folder itself.
 TEST_F(FilesTest, AClaimClearsWhatKilledSavesLeftAndNothingElse) {
   const std::string game = progress_line() + "\r\n 17 \r\n";
   struct Case {
@@ -628,6 +629,9 @@ TEST_F(FilesTest, AClaimClearsWhatKilledSavesLeftAndNothingElse) {
       {"a player's backup", "vemla8.sav.backup.tmp", file(game), false},
       {"an empty file of mktemp's", "vemla8.sav.k3J9qL.tmp", file(""), false},
       {"another file's new file", "other.sav.saving-Ab12Cd.tmp", file(game), false},
+      {"a killed write of a file of the game's own", "own.sav.saving-Ab12Cd.tmp", file(game), true},
+      {"the player's notes under its pattern", "own.sav.saving-Notes1.tmp", file("my notes\n"),
+       false},
   };
   put("kept.sav", game);
   put(kSave, game);
@@ -641,7 +645,8 @@ TEST_F(FilesTest, AClaimClearsWhatKilledSavesLeftAndNothingElse) {
   }
 
   ArmedFiles files(dir_);
-  ASSERT_EQ(app::claim_progress_file(files).lock, os::FileLock::State::held);
+  constexpr std::array<std::string_view, 1> own{"own.sav"};
+  ASSERT_EQ(app::claim_progress_file(files, kSave, own).lock, os::FileLock::State::held);
   for (const Case& c : cases) {
     EXPECT_EQ(!fs::exists(fs::symlink_status(dir_ / c.name)), c.removed) << c.what;
   }

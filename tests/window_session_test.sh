@@ -70,9 +70,17 @@ said "the letters on the screen were kept in vemla8-unsaved.sav" ||
   fail "SIGTERM did not say where the letters went: $(cat "$work/vemla.out")"
 
 # The next start says so before the title and continues it: the Continue prompt shows the kept
-# letters; N then leaves them, and vemla8.sav stays.
+# letters; N then leaves them, and vemla8.sav stays. A write of the letters that a kill cut short
+# is swept away by then, and the player's own file under the same pattern is not.
+cut_short=$work/game/vemla8-unsaved.sav.saving-Ab12Cd.tmp
+players=$work/game/vemla8-unsaved.sav.saving-Notes1.tmp
+head -c 40 "$work/kept.expected" >"$cut_short"
+echo "my notes" >"$players"
 start_vemla
 answer_box "the kept game"
+[ ! -e "$cut_short" ] || fail "the start left the recovery file's write that was cut short"
+[ -f "$players" ] || fail "the start swept away the player's own file"
+rm -f "$players"
 focus_game
 said "a game ended unsaved on $(LC_ALL=C date -r "$kept" '+%-d %B %Y at %H:%M')" ||
   fail "the start did not say when the game ended unsaved: $(cat "$work/vemla.out")"

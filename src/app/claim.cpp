@@ -7,10 +7,11 @@
 
 namespace vemla::app {
 
-platform::Files::Claim claim_progress_file(platform::Files& files, std::string_view name) {
-  return files.claim(name, {save::kLargestProgressFile, [](std::string_view bytes) {
-                              return save::is_progress_file_start(bytes);
-                            }});
+platform::Files::Claim claim_progress_file(platform::Files& files, std::string_view name,
+                                           std::span<const std::string_view> beside) {
+  return files.claim(
+      name, {save::kLargestProgressFile,
+             [](std::string_view bytes) { return save::is_progress_file_start(bytes); }, beside});
 }
 
 std::optional<std::string> newest_spare(const platform::Files& files) {

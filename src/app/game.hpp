@@ -36,9 +36,11 @@ using platform::RunResult;
 inline constexpr int kMostSpareNames = 10000;
 
 // Claims the progress file (or the spare name) for a game about to run (Files::claim), sweeping
-// away what saves killed before they ended left beside it.
+// away what saves killed before they ended left beside it, and what the writes of the files of the
+// game's own named in beside (in the progress file's form) left.
 platform::Files::Claim claim_progress_file(platform::Files& files,
-                                           std::string_view name = save::kProgressFileName);
+                                           std::string_view name = save::kProgressFileName,
+                                           std::span<const std::string_view> beside = {});
 // The newest game saved beside a progress file that could not be read, which the player may
 // choose to continue instead: its name, if there is one.
 std::optional<std::string> newest_spare(const platform::Files& files);

@@ -134,6 +134,11 @@ Files::Claim Files::claim(std::string_view name, const Leftovers& leftovers) {
   }
   if (claim.lock == os::FileLock::State::held && leftovers.is_leftover) {
     os::remove_leftovers(folder_, name, leftovers.most_bytes, leftovers.is_leftover);
+    for (const std::string_view own : leftovers.beside) {
+      if (!malformed_name(own) && own != name) {
+        os::remove_leftovers(folder_, own, leftovers.most_bytes, leftovers.is_leftover);
+      }
+    }
   }
   // What the restore will meet: an open that fails on a file that is there, or a first read.
   os::InputFile probe;

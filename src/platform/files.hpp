@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,10 +44,12 @@ class Files {
     std::optional<os::Failure> unreadable;  // the file is there but cannot be read: why
   };
   // What the claim may sweep away: the unfinished new files of saves killed before they ended,
-  // which are never larger than most_bytes and whose bytes is_leftover knows as a save's.
+  // which are never larger than most_bytes and whose bytes is_leftover knows as a save's; those of
+  // the files of the game's own named in beside (see write_own_file) go too.
   struct Leftovers {
     std::size_t most_bytes = 0;
     std::function<bool(std::string_view bytes)> is_leftover;
+    std::span<const std::string_view> beside;
   };
   // Claims the file name for this game for as long as these Files live: one game per file. The
   // claim notes where the name leads (past the player's own links) and what is there; reads and

@@ -1,5 +1,6 @@
 // vemla: the game in a window.
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "frontends/sdl/session_host.hpp"
 #include "frontends/sdl/window_host.hpp"
 #include "frontends/shared/data_folder.hpp"
+#include "frontends/shared/recovery_file.hpp"
 #include "frontends/shared/run_messages.hpp"
 #include "frontends/shared/saved_game_left_behind.hpp"
 #include "frontends/shared/window_options.hpp"
@@ -140,8 +142,11 @@ int main(int argc, char** argv) {
   frontends::sdl::SessionEnd session(save_dir);
   frontends::sdl::SessionHost game_host(host, session, save_dir);
   platform::Pc pc(game_host, save_dir);
-  // One game per progress file: a second one says so and leaves before it opens its window.
-  const platform::Files::Claim claim = app::claim_progress_file(pc.files);
+  // One game per progress file: a second one says so and leaves before it opens its window. The
+  // claim also sweeps what a recovery file's write that was cut short left.
+  constexpr std::array<std::string_view, 1> kOwnFiles{frontends::kRecoveryFileName};
+  const platform::Files::Claim claim =
+      app::claim_progress_file(pc.files, save::kProgressFileName, kOwnFiles);
   using Lock = platform::os::FileLock::State;
   if (claim.lock == Lock::busy || claim.lock == Lock::foreign) {
     host.tell(claim.lock == Lock::busy ? frontends::busy_line(save::kProgressFileName)
