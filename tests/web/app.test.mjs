@@ -497,7 +497,8 @@ test('the page installs as an app, plays offline after one visit, and a new buil
   await context.close();
 });
 
-test("the live region says the game's clue and cell, as the headless state has them", async () => {
+test("the live region says the game's clue and cell, as the headless state has them, to screen " +
+     'readers', async () => {
   const {context, page, errors} = await openPage(browser, server, {fence: true});
   await page.goto(server.origin);
   await settled(page);
@@ -541,6 +542,20 @@ test("the live region says the game's clue and cell, as the headless state has t
       assert.match(spoken, words[state.waiting_for], after);
     }
   }
+  // What a screen reader gets: the browser's accessibility tree has the region, polite and read
+  // whole, with the last words, and they describe the crossword.
+  const cdp = await context.newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+  const spoken = await page.textContent('#speech');
+  const region = nodes.find((node) => property(node, 'live') === 'polite');
+  assert.ok(region, 'no polite live region in the accessibility tree');
+  assert.equal(property(region, 'atomic'), true, 'the live region is not read whole');
+  const texts = nodes.filter((node) => region.childIds?.includes(node.nodeId));
+  assert.deepEqual(texts.map((node) => node.name?.value), [spoken],
+                   "the live region's text in the accessibility tree");
+  const crossword = nodes.find((node) => node.role?.value === 'application');
+  assert.equal(crossword?.description?.value, spoken, "the crossword's description");
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -27,7 +27,9 @@ vemla.app = (() => {
   });
 
   // --- The live region --------------------------------------------------------------------------
-  // Says, politely, where the game waits: the clue and cell in play, a question, a screen.
+  // Says, politely, where the game waits: the clue and cell in play, a question, a screen. It is
+  // the canvas's fallback content, which screen readers read and the browser never lays out: new
+  // words after a key cost a style update, where a region on the page cost a layout of the page.
   function speak(text) {
     if (speech.textContent !== text) speech.textContent = text;
   }

@@ -137,23 +137,30 @@ void PageHost::present(const platform::Display& screen,
   const std::span<const std::uint8_t> frame = screen.frame_pixels();
   const platform::PixelRect whole{0, 0, platform::kScreenWidth, screen.frame_height()};
   if (frame_.size() != frame.size()) {
-    frame_.resize(frame.size());
-    rgba_.resize(frame.size());
+    frame_.assign(frame.data(), frame.data() + frame.size());  // a copy of the bytes at once
+    rgba_ = std::make_unique<std::uint32_t[]>(frame.size());   // zeroed at once
     frame_height_ = screen.frame_height();
     changed = std::span(&whole, 1);
   }
+  // Through plain pointers: a new screen runs this over the whole frame while the page loads,
+  // in code built for size, which calls each span's and array's operator[].
+  const std::uint8_t* from = frame.data();
+  std::uint8_t* kept = frame_.data();
+  std::uint32_t* colours = rgba_.get();
+  const std::uint32_t* palette = kCanvasPalette.data();
   RectList rects;
   for (const platform::PixelRect& r : changed) {
     for (int y = r.y; y < r.bottom(); ++y) {
       const auto start = static_cast<std::size_t>(y * platform::kScreenWidth + r.x);
-      for (std::size_t i = start; i < start + static_cast<std::size_t>(r.width); ++i) {
-        frame_[i] = frame[i];
-        rgba_[i] = kCanvasPalette[frame[i] & 0x0F];
+      const std::size_t end = start + static_cast<std::size_t>(r.width);
+      for (std::size_t i = start; i < end; ++i) {
+        kept[i] = from[i];
+        colours[i] = palette[from[i] & 0x0F];
       }
     }
     rects.add(r.x, r.y, r.width, r.height);
   }
-  page_show_screen(rgba_.data(), platform::kScreenWidth, frame_height_, rects.values.data(),
+  page_show_screen(rgba_.get(), platform::kScreenWidth, frame_height_, rects.values.data(),
                    rects.count);
   draw_on_canvas(changed);
 }
@@ -172,19 +179,19 @@ void PageHost::draw_on_canvas(std::span<const platform::PixelRect> changed) {
   }
   if (canvas != canvas_size_) {
     canvas_size_ = canvas;
-    canvas_.resize(static_cast<std::size_t>(canvas.width) *
-                   static_cast<std::size_t>(canvas.height));
+    canvas_ = std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(canvas.width) *
+                                                static_cast<std::size_t>(canvas.height));
   }
   const Size frame_size{platform::kScreenWidth, frame_height_};
   const Rect into{0, 0, canvas_size_.width, canvas_size_.height};
-  const PixelBuffer target{canvas_.data(), canvas_size_.width, canvas_size_};
+  const PixelBuffer target{canvas_.get(), canvas_size_.width, canvas_size_};
   RectList drawn;
   for (const platform::PixelRect& r : changed) {
     const Rect part =
         scaler_.draw_part(frame_, frame_size, {r.x, r.y, r.width, r.height}, into, target);
     if (part.width > 0 && part.height > 0) drawn.add(part.x, part.y, part.width, part.height);
   }
-  page_put_on_canvas(canvas_.data(), canvas_size_.width, canvas_size_.height, drawn.values.data(),
+  page_put_on_canvas(canvas_.get(), canvas_size_.width, canvas_size_.height, drawn.values.data(),
                      drawn.count);
 }
 

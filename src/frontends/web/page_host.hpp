@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,14 +66,16 @@ class PageHost : public platform::Host {
   void draw_on_canvas(std::span<const platform::PixelRect> changed);
 
   // The screen as last presented, as palette indices and as RGBA bytes for the page's own copy
-  // of the picture: 640x480, or 640x400 for the text screen.
+  // of the picture: 640x480, or 640x400 for the text screen. (The pixel buffers are no vectors:
+  // in the page's build for size a vector's resize sets its elements one call at a time, which
+  // took milliseconds of the page's start.)
   std::vector<std::uint8_t> frame_;
   int frame_height_ = 0;
-  std::vector<std::uint32_t> rgba_;
+  std::unique_ptr<std::uint32_t[]> rgba_;
   // The canvas's pixels where a key changed them, scaled as the desktop window scales.
   SharpScaler scaler_;
   Size canvas_size_;
-  std::vector<std::uint32_t> canvas_;
+  std::unique_ptr<std::uint32_t[]> canvas_;
 };
 
 }  // namespace vemla::frontends::web
