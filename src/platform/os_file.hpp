@@ -132,6 +132,10 @@ struct Place {
 // rights a player rarely has, never follows one: the name is the place.)
 Place find_place(const Folder& folder, std::string_view name);
 
+// That rule for a link owned by link_owner in a folder of folder_owner's with the system's mode
+// bits folder_mode (POSIX): whether the player may have made the link.
+bool players_link(std::uint32_t link_owner, std::uint32_t folder_owner, std::uint32_t folder_mode);
+
 // Whether path (a file the player named for an output) leads to what place holds, or would make
 // it: the same file by identity (through a link, a hard link, any spelling of its folder), or
 // the same name in the same folder while there is no file.

@@ -333,6 +333,11 @@ std::optional<Failure> Folder::remove_own_file(std::string_view name,
 
 // --- Where a name leads ------------------------------------------------------------------------
 
+bool players_link(std::uint32_t link_owner, std::uint32_t folder_owner, std::uint32_t folder_mode) {
+  const bool shared = (folder_mode & (S_ISVTX | S_IWOTH)) != 0;
+  return !shared || link_owner == ::geteuid() || link_owner == folder_owner;
+}
+
 Place find_place(const Folder& folder, std::string_view name) {
   Place place;
   place.folder = folder;
@@ -372,8 +377,7 @@ Place find_place(const Folder& folder, std::string_view name) {
       place.failure = failure(errno);
       return place;
     }
-    const bool shared = (holder.st_mode & (S_ISVTX | S_IWOTH)) != 0;
-    if (shared && info.st_uid != ::geteuid() && info.st_uid != holder.st_uid) {
+    if (!players_link(info.st_uid, holder.st_uid, holder.st_mode)) {
       place.failure = Failure{ErrorCode::permission_denied,
                               "it is a link that another user made in a folder others may write "
                               "in, which the game does not follow",

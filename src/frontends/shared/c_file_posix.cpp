@@ -23,10 +23,8 @@ std::FILE* create_c_file(const std::filesystem::path& path) {
 namespace {
 
 // Opens name in folder for writing, made where there is none. A link there is followed only when
-// the player may have made it: its owner is the player or the folder's, or the folder is one
-// that no one else may write in (the kernel's protected_symlinks rule, also for a folder that is
-// world-writable without being sticky). The first open never follows a link, so that a link put
-// under the name after a look cannot be followed.
+// the player may have made it (platform::os::players_link). The first open never follows a link,
+// so that a link put under the name after a look cannot be followed.
 int open_for_output(int folder, const char* name, Refusal& refused) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY;
   const int fd = ::openat(folder, name, kFlags | O_NOFOLLOW, 0666);
@@ -40,8 +38,7 @@ int open_for_output(int folder, const char* name, Refusal& refused) {
     errno = error;
     return -1;
   }
-  const bool shared = (holder.st_mode & (S_ISVTX | S_IWOTH)) != 0;
-  if (shared && link.st_uid != ::geteuid() && link.st_uid != holder.st_uid) {
+  if (!platform::os::players_link(link.st_uid, holder.st_uid, holder.st_mode)) {
     refused = Refusal::foreign_link;
     errno = EACCES;
     return -1;
